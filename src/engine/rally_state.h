@@ -1,0 +1,154 @@
+#pragma once
+
+#include <array>
+#include <mutex>
+#include <string>
+
+#include "engine/types.h"
+
+namespace ordax {
+
+// The one record of clock, fix, meters, stage, time control and pending requests.
+// The application owns a single instance and passes it by reference; every access
+// from more than one thread happens under FixLock.
+struct RallyState {
+  // 1. Clock and fix
+  Word GpsHour = 0;
+  Word GpsMin = 0;
+  Word GpsSec = 0;
+  Extended GpsSecFrac = 0;
+  Extended GpsTime = 0;
+  Integer TimeZoneBias = 9;
+  bool ClockSetRequest = false;
+  bool FixValid = false;
+  Extended GpsLat = 0;
+  Extended GpsLon = 0;
+  std::string GpsNs;
+  std::string GpsEw;
+  std::string CurPosUrl;
+  Extended GpsSpeed = 0;
+  Extended GpsHeading = 0;
+  std::string GpsMode;
+  Integer GpsSats = 0;
+  Extended GpsAlt = 0;
+  bool GpsAltNew = false;
+
+  // 2. Link and fix status
+  bool GpsConnected = false;
+  bool FirstFix = true;
+  bool NewFix = false;
+
+  // 3. Fix-to-fix geometry
+  Timestamp FixTime = 0;
+  Timestamp PrevFixTime = 0;
+  Extended FixLat = 0;
+  Extended FixLon = 0;
+  Extended PrevFixLat = 0;
+  Extended PrevFixLon = 0;
+  Extended StepDLat = 0;
+  Extended StepDLon = 0;
+  Extended StepDist = 0;
+  Extended EarthRadius = 6367444.5L;
+  struct LatLon {
+    Extended Lat = 0;
+    Extended Lon = 0;
+  };
+  static constexpr int kRecentPosSize = 512;
+  std::array<LatLon, kRecentPosSize> RecentPos{};
+  Integer RecentPosIndex = 0;
+  Integer RecentPosCount = 0;
+
+  // 4. Count direction and trip meters
+  Integer CountDir = 1;
+  Extended Trip = 0;
+  Extended Trip1 = 0;
+  Extended Trip2 = 0;
+  Extended TotalTrip1 = 0;
+  Extended TotalTrip2 = 0;
+  Extended MapTrip = 0;
+  Extended MapTripStack = 0;
+  Extended MapTrgDist = 0;
+  Extended MapK = 1.0L;
+  Integer ReccOn = 0;
+  Extended ReccTrip = 0;
+
+  // 5. Special stage
+  bool FiaRules = false;
+  Integer SsPhase = 0;
+  Extended SsStartTime = 0;
+  Integer SsStartHour = 0;
+  Integer SsStartMin = 0;
+  Extended SsStartLat = 0;
+  Extended SsStartLon = 0;
+  Extended SsTime = 0;
+  Extended SsFinTime = 0;
+  Extended SsFinLat = 0;
+  Extended SsFinLon = 0;
+  Extended SsDist = 0;
+  Extended SsTrip = 0;
+  Extended SsAve = 0;
+  Extended SsMaxSpd = 0;
+  Extended SsMaxSpdTrip = 0;
+  Extended SsMaxSpdTime = 0;
+  Extended SsMaxSpdLat = 0;
+  Extended SsMaxSpdLon = 0;
+  std::string SsPathFileName;
+
+  // 6. Time control
+  Extended TcStartTime = 0;
+  Integer TcStartHour = 0;
+  Integer TcStartMin = 0;
+  Extended TcTime = 0;
+  Integer TcTimeHour = 0;
+  Integer TcTimeMin = 0;
+  Extended TcDueTime = 0;
+  Integer TcDueHour = 0;
+  Integer TcDueMin = 0;
+  Extended TcElapsed = 0;
+  Extended TcDist = 0;
+  Extended TcTrip = 0;
+  Extended TcTrgAve = 0;
+
+  // 7. Map point and mark
+  Extended MapLat = 0;
+  Extended MapLon = 0;
+  Extended MarkLat = 0;
+  Extended MarkLon = 0;
+  Extended MarkSsTrip = 0;
+  Extended MarkTcTrip = 0;
+  Extended MarkMapTrip = 0;
+
+  // 8. Pending user events, each with the PC time of its press
+  bool SsFinRequest = false;
+  Timestamp SsFinPressTime = 0;
+  bool MarkRequest = false;
+  Timestamp MarkPressTime = 0;
+  bool MapRequest = false;
+  Timestamp MapPressTime = 0;
+  bool TripRequest = false;
+  Timestamp TripPressTime = 0;
+  bool ReccFinRequest = false;
+  Timestamp ReccFinPressTime = 0;
+
+  // 9. Display countdowns
+  Integer SsPanelCount = 0;
+  Integer TcPanelCount = 0;
+  Integer MapPanelCount = 0;
+  Integer MarkButtonCount = 0;
+  Integer TripButtonCount = 0;
+  Integer ReccStaButtonCount = 0;
+  Integer ReccFinButtonCount = 0;
+
+  // 10. Path bookkeeping
+  Integer PathCount = 0;
+  bool PathSaveRequest = false;
+  std::string PathKind;
+  Extended StageMapScale = 500;
+
+  // The "Simulate" check box of the GPS page, read once per $GPRMC.
+  bool CheckBoxTest = false;
+
+  std::mutex FixLock;
+};
+
+}  // namespace ordax

@@ -1,0 +1,419 @@
+#include "engine/sentence_processor.h"
+
+#include <cmath>
+
+#include "engine/map_link.h"
+#include "engine/text.h"
+
+namespace ordax {
+
+namespace {
+
+// Event fraction: where the press P lies between the previous fix T0 and the
+// current fix T1.
+Extended EventFraction(Timestamp press, Timestamp t0, Timestamp t1) {
+  if (press < t0) return 0;
+  if (press < t1) {
+    return (static_cast<Extended>(press) - t0) / (static_cast<Extended>(t1) - t0);
+  }
+  return 1;
+}
+
+// Stage times are kept to a tenth: v / 0.1 + 0.5, truncated, times 0.1, in doubles.
+double RoundTenth(Extended v) {
+  const double d = static_cast<double>(v);
+  return std::trunc(d / 0.1 + 0.5) * 0.1;
+}
+
+// Adds the counted step in the count direction: up adds, down subtracts.
+void AddCounted(Extended& meter, Extended step, Integer dir) {
+  if (dir > 0) {
+    meter += step;
+  } else if (dir < 0) {
+    meter -= step;
+  }
+}
+
+std::string ClockText(const RallyState& s) {
+  return Format("%.2d:%.2d:%.2d", {s.GpsHour, s.GpsMin, s.GpsSec});
+}
+
+}  // namespace
+
+SentenceProcessor::SentenceProcessor(RallyState& state, Clock& clock, Recorder& recorder,
+                                     std::string mapBaseUrl)
+    : s_(state), clock_(clock), rec_(recorder), mapBaseUrl_(std::move(mapBaseUrl)) {}
+
+void SentenceProcessor::ProcessSentence(std::string_view line) {
+  const std::string_view name = line.substr(0, 6);
+  if (name == "$GPRMC") {
+    ProcessRmc(line);
+  } else if (name == "$GPGGA") {
+    ProcessGga(line);
+  }
+}
+
+// $GPRMC,hhmmss.sss,A,ddmm.mmmm,N,dddmm.mmmm,E,knots,course,ddmmyy,var,E,mode*hh
+//   0    1          2 3         4 5          6 7     8      9      10  11 12
+void SentenceProcessor::ProcessRmc(std::string_view line) {
+  const FieldSplit f(line);
+  if (f.Count() < 12) return;
+
+  std::lock_guard<std::mutex> guard(s_.FixLock);
+
+  // Time of day, UTC to local within the day; the date always comes from the PC.
+  const Extended t = ReadNumber(f[1]);
+  const long long whole = TruncToInt(t);
+  const long long utcHour = whole / 10000;
+  const long long utcMin = (whole / 100) % 100;
+  const long long second = TruncToInt(t - static_cast<Extended>(utcHour * 10000 + utcMin * 100));
+  // The digits after the point are a decimal fraction, cut to milliseconds, so
+  // that ".2", ".20" and ".200" all read 0.2 s.
+  int millis = 0;
+  {
+    const std::string_view time = f[1];
+    const std::size_t dot = time.find('.');
+    if (dot != std::string_view::npos) {
+      const std::string_view digits = time.substr(dot + 1, 3);
+      int scale = 100;
+      for (char c : digits) {
+        if (c < '0' || c > '9') {
+          millis = 0;
+          break;
+        }
+        millis += (c - '0') * scale;
+        scale /= 10;
+      }
+    }
+  }
+  long long minuteOfDay = (utcHour * 60 + utcMin + 1440 - s_.TimeZoneBias) % 1440;
+  if (minuteOfDay < 0) minuteOfDay += 1440;
+  s_.GpsHour = static_cast<Word>(minuteOfDay / 60);
+  s_.GpsMin = static_cast<Word>(minuteOfDay % 60);
+  s_.GpsSec = static_cast<Word>(second);
+  s_.GpsSecFrac = static_cast<Extended>(millis) / 1000;
+  s_.GpsTime = static_cast<Extended>(s_.GpsHour) * 3600 + static_cast<Extended>(s_.GpsMin) * 60 +
+               s_.GpsSec + s_.GpsSecFrac;
+
+  if (s_.ClockSetRequest) {
+    s_.ClockSetRequest = false;
+    LocalDateTime dt = DecodeDateTime(clock_.Now());
+    dt.Hour = s_.GpsHour;
+    dt.Minute = s_.GpsMin;
+    dt.Second = s_.GpsSec;
+    dt.Millisecond = static_cast<int>(TruncToInt(s_.GpsSecFrac * 1000));
+    clock_.SetLocalTime(dt);
+  }
+  const Timestamp now = clock_.Now();
+
+  s_.FixValid = f[2] == "A";
+
+  // Signed coordinates; an empty field keeps the previous value and hemisphere.
+  Extended lat = 0;
+  Extended lon = 0;
+  if (!f[3].empty()) {
+    const Extended v = ReadNumber(f[3]);
+    const Extended d = static_cast<Extended>(TruncToInt(v / 100));
+    lat = (v - d * 100) / 60 + d;
+    s_.GpsNs.assign(f[4]);
+    if (s_.GpsNs != "N") lat = -lat;
+    s_.GpsLat = lat;
+  }
+  if (!f[5].empty()) {
+    const Extended v = ReadNumber(f[5]);
+    const Extended d = static_cast<Extended>(TruncToInt(v / 100));
+    lon = (v - d * 100) / 60 + d;
+    s_.GpsEw.assign(f[6]);
+    if (s_.GpsEw != "E") lon = -lon;
+    s_.GpsLon = lon;
+  }
+
+  {
+    const LocalDateTime today = DecodeDateTime(now);
+    s_.CurPosUrl.clear();
+    AppendFormat(s_.CurPosUrl, "%s/maps?q=%.7f,%.7f+(%.4d/%.2d/%.2d %.2d:%.2d:%.2d)&hl=ja",
+                 {mapBaseUrl_, s_.GpsLat, s_.GpsLon, today.Year, today.Month, today.Day,
+                  s_.GpsHour, s_.GpsMin, s_.GpsSec});
+  }
+
+  s_.GpsSpeed = ReadNumber(f[7]) * 1.852L;
+  if (s_.GpsSpeed < 2.0L) s_.GpsSpeed = 0;
+  s_.GpsHeading = ReadNumber(f[8]);
+  const std::string_view mode = f.Count() > 12 ? f[12] : f[11];
+  s_.GpsMode.assign(mode.substr(0, 1));
+
+  s_.StepDist = 0;
+  if (s_.FirstFix) {
+    // The first sentence only sets up the geometry: no distance, no event.
+    s_.FirstFix = false;
+    s_.FixTime = s_.PrevFixTime = now;
+    s_.FixLat = s_.PrevFixLat = lat;
+    s_.FixLon = s_.PrevFixLon = lon;
+    return;
+  }
+  s_.PrevFixTime = s_.FixTime;
+  s_.FixTime = now;
+  UpdateFix(lat, lon, now);
+  rec_.SampleDayTrack(s_, now);
+  s_.NewFix = true;
+}
+
+void SentenceProcessor::UpdateFix(Extended lat, Extended lon, Timestamp now) {
+  RallyState& s = s_;
+
+  // 1. Step between the two latest valid fixes.
+  if (s.FixValid) {
+    if (s.FixLat != 0 && s.FixLon != 0) {
+      s.PrevFixLat = s.FixLat;
+      s.PrevFixLon = s.FixLon;
+      s.FixLat = lat;
+      s.FixLon = lon;
+    } else {
+      s.FixLat = s.PrevFixLat = lat;
+      s.FixLon = s.PrevFixLon = lon;
+    }
+    if (s.GpsSpeed > 0) {
+      if (s.RecentPosIndex < 0 || s.RecentPosIndex >= RallyState::kRecentPosSize) {
+        s.RecentPosIndex = 0;
+      }
+      s.RecentPos[static_cast<std::size_t>(s.RecentPosIndex)] = {lat, lon};
+      s.RecentPosIndex = (s.RecentPosIndex + 1) % RallyState::kRecentPosSize;
+      if (s.RecentPosCount < RallyState::kRecentPosSize) ++s.RecentPosCount;
+    }
+    s.StepDLat = s.FixLat - s.PrevFixLat;
+    s.StepDLon = s.FixLon - s.PrevFixLon;
+    const Extended fixLatR = s.FixLat / 180 * kPi;
+    const Extended fixLonR = s.FixLon / 180 * kPi;
+    const Extended prevLatR = s.PrevFixLat / 180 * kPi;
+    const Extended prevLonR = s.PrevFixLon / 180 * kPi;
+    const Extended x = std::cos(fixLatR) * (s.EarthRadius * (fixLonR - prevLonR));
+    const Extended y = s.EarthRadius * (fixLatR - prevLatR);
+    s.StepDist = std::sqrt(x * x + y * y) / 1000;
+  }
+
+  // 2. Simulation makes the meters run without moving.
+  if (s.CheckBoxTest) s.StepDist = 0.0025L;
+
+  // 3. The totalisers count every step, in every direction.
+  s.TotalTrip1 += s.StepDist;
+  s.TotalTrip2 += s.StepDist;
+
+  // 4. The counted step.
+  const Integer dir = s.CountDir > 0 ? 1 : (s.CountDir < 0 ? -1 : 0);
+  Extended S = dir != 0 ? s.StepDist : 0;
+
+  auto eventLat = [&](Extended f) { return s.StepDLat * f + s.PrevFixLat; };
+  auto eventLon = [&](Extended f) { return s.StepDLon * f + s.PrevFixLon; };
+
+  // 5. Mark: the meters before this step plus the part up to the press.
+  if (s.MarkRequest) {
+    s.MarkRequest = false;
+    const Extended f = EventFraction(s.MarkPressTime, s.PrevFixTime, s.FixTime);
+    const Extended part = S * f;
+    s.MarkLat = eventLat(f);
+    s.MarkLon = eventLon(f);
+    s.MarkSsTrip = s.SsTrip + part;
+    s.MarkTcTrip = s.TcTrip + part;
+    s.MarkMapTrip = s.MapTrip + part;
+    rec_.LogEvent("<<MARK>>",
+                  Format("MAP=%.3fkm SS=%.3fkm TC=%.3fkm (%.1fm)",
+                         {s.MarkMapTrip / s.MapK, s.MarkSsTrip, s.MarkTcTrip, s.GpsAlt}),
+                  ClockText(s), "MARK", s.MarkLat, s.MarkLon);
+    rec_.AddMark(s.MarkLat, s.MarkLon);
+  }
+
+  // 6. Map leg, split at the map point.
+  if (s.MapRequest) {
+    s.MapRequest = false;
+    const Extended f = EventFraction(s.MapPressTime, s.PrevFixTime, s.FixTime);
+    const Extended before = S * f;
+    const Extended after = S * (1 - f);
+    s.MapLat = eventLat(f);
+    s.MapLon = eventLon(f);
+    if (dir > 0) {
+      s.MapTrip += before;
+      s.MapTripStack = s.MapTrip;
+      s.MapTrip = after;
+    } else if (dir < 0) {
+      s.MapTrip -= before;
+      s.MapTripStack = s.MapTrip;
+      s.MapTrip = -after;
+    } else {
+      s.MapTripStack = s.MapTrip;
+      s.MapTrip = 0;
+    }
+    rec_.LogEvent("<<MAP>>",
+                  Format("%.3fkm(%.3fkm) TC=%.3fkm SS=%.3fkm (%.1fm)",
+                         {s.MapTripStack / s.MapK, s.MapTrgDist, s.TcTrip, s.SsTrip, s.GpsAlt}),
+                  ClockText(s), "MAP", s.MapLat, s.MapLon);
+    s.MapTrgDist = 0;
+  } else {
+    AddCounted(s.MapTrip, S, dir);
+  }
+
+  // 7. Trip meter; the part of the step after a reset press is not counted.
+  if (s.TripRequest) {
+    s.TripRequest = false;
+    const Extended f = EventFraction(s.TripPressTime, s.PrevFixTime, s.FixTime);
+    AddCounted(s.Trip, S * f, dir);
+    s.Trip2 = s.Trip1;
+    s.Trip1 = s.Trip;
+    s.Trip = 0;
+  } else {
+    AddCounted(s.Trip, S, dir);
+  }
+  if (s.Trip > 100) s.Trip -= 100;
+
+  // 8. Stage running: top speed and the path.
+  auto checkTopSpeed = [&]() {
+    if (s.GpsSpeed > s.SsMaxSpd) {
+      s.SsMaxSpd = s.GpsSpeed;
+      s.SsMaxSpdTrip = s.SsTrip;
+      s.SsMaxSpdTime = s.GpsTime;
+      s.SsMaxSpdLat = s.GpsLat;
+      s.SsMaxSpdLon = s.GpsLon;
+    }
+  };
+  if (s.SsPhase == 2 && !s.SsFinRequest) {
+    checkTopSpeed();
+    rec_.SampleSsPoint(s, now);
+  }
+
+  // 9. Stage finish, placed between the two fixes.
+  if (s.SsFinRequest) {
+    s.SsFinRequest = false;
+    s.SsPhase = 0;
+    const Extended f = EventFraction(s.SsFinPressTime, s.PrevFixTime, s.FixTime);
+    const Extended before = S * f;
+    const Extended after = S * (1 - f);
+    const Extended dt =
+        static_cast<Extended>(s.FixTime) * 24 * 3600 - static_cast<Extended>(s.PrevFixTime) * 24 * 3600;
+    s.SsFinLat = eventLat(f);
+    s.SsFinLon = eventLon(f);
+
+    const Extended x = (1 - f) * dt;
+    Extended t = s.GpsTime >= x ? s.GpsTime - x : s.GpsTime + 86400 - x;
+    if (t < s.SsStartTime) t += 86400;
+    s.SsTime = RoundTenth(t - s.SsStartTime);
+    s.SsFinTime = RoundTenth(s.SsStartTime + s.SsTime);
+    if (s.SsFinTime > 86400) s.SsFinTime -= 86400;
+
+    if (!s.FiaRules) {
+      // The next liaison starts at the next whole minute after the finish.
+      S = 0;
+      Integer hour = static_cast<Integer>(TruncToInt(s.SsFinTime / 3600));
+      Integer minute =
+          static_cast<Integer>(TruncToInt((s.SsFinTime - static_cast<Extended>(hour) * 3600) / 60)) + 1;
+      if (minute >= 60) {
+        minute %= 60;
+        hour += 1;
+        if (hour >= 24) hour %= 24;
+      }
+      s.TcStartHour = hour;
+      s.TcStartMin = minute;
+      s.TcStartTime = static_cast<Extended>(hour) * 3600 + static_cast<Extended>(minute) * 60;
+      if (s.TcTime > 0) {
+        s.TcDueTime = s.TcStartTime + s.TcTime;
+        if (s.TcDueTime > 86400) s.TcDueTime -= 86400;
+        s.TcDueHour = static_cast<Integer>(TruncToInt(s.TcDueTime / 3600));
+        s.TcDueMin = static_cast<Integer>(
+            TruncToInt((s.TcDueTime - static_cast<Extended>(s.TcDueHour) * 3600) / 60));
+      } else {
+        s.TcDueTime = s.TcStartTime;
+        s.TcDueHour = s.TcStartHour;
+        s.TcDueMin = s.TcStartMin;
+      }
+    } else if (s.SsDist > 0) {
+      s.TcTrip = s.SsDist;
+    }
+
+    if (dir > 0) {
+      s.SsTrip += before;
+      if (!s.FiaRules) s.TcTrip = after;
+    } else if (dir < 0) {
+      s.SsTrip -= before;
+      if (!s.FiaRules) s.TcTrip = -after;
+    } else if (!s.FiaRules) {
+      s.TcTrip = 0;
+    }
+    if (s.SsTime > 0) s.SsAve = s.SsTrip / (s.SsTime / 3600);
+    checkTopSpeed();
+    rec_.AppendSsFinishPoint(s, now);
+    rec_.LogEvent("", "", "", Format("%.1fkm/h %.3fkm", {s.SsMaxSpd, s.SsMaxSpdTrip}),
+                  s.SsMaxSpdLat, s.SsMaxSpdLon);
+
+    const Extended fin = s.SsFinTime;
+    const long long finHour = TruncToInt(fin / 3600);
+    const long long finMin = TruncToInt((fin - static_cast<Extended>(finHour) * 3600) / 60);
+    const long long finSec =
+        TruncToInt(fin - static_cast<Extended>(TruncToInt(fin / 60)) * 60);
+    const long long finTenth = RoundHalfEven((fin - static_cast<Extended>(TruncToInt(fin))) * 10);
+    const long long stMin = TruncToInt(s.SsTime / 60);
+    const long long stSec = TruncToInt(s.SsTime - static_cast<Extended>(stMin) * 60);
+    const long long stTenth =
+        RoundHalfEven((s.SsTime - static_cast<Extended>(TruncToInt(s.SsTime))) * 10);
+    rec_.LogEvent(
+        "<<SS FIN>>",
+        Format("%.2d:%.2d:%.2d.%d %d:%.2d.%d",
+               {finHour, finMin, finSec, finTenth, stMin, stSec, stTenth}),
+        Format("%.3fkm AVE=%.1fkm/h MAX=%.1fkm/h(%.3fkm) (%.1fm)",
+               {s.SsTrip, s.SsAve, s.SsMaxSpd, s.SsMaxSpdTrip, s.GpsAlt}),
+        "SS FIN", s.SsFinLat, s.SsFinLon);
+    s.PathKind = "SS";
+    s.PathSaveRequest = true;
+    if (!s.FiaRules) {
+      rec_.LogEvent("<<TC>>",
+                    Format("%.2d:%.2d + %.2d:%.2d = %.2d:%.2d",
+                           {s.TcStartHour, s.TcStartMin, s.TcTimeHour, s.TcTimeMin, s.TcDueHour,
+                            s.TcDueMin}),
+                    Format("%.2fkm (%.1fkm/h)", {s.TcDist, s.TcTrgAve}), "", 0, 0);
+    }
+  }
+
+  // 10. Stage and TC trips by the phase after the finish.
+  if (s.SsPhase == 0) {
+    AddCounted(s.TcTrip, S, dir);
+  } else if (s.SsPhase == 2) {
+    AddCounted(s.SsTrip, S, dir);
+    if (s.FiaRules) AddCounted(s.TcTrip, S, dir);
+  }
+
+  // 11. Recce path, before this step is added to the recce trip.
+  if (s.ReccOn == 1) rec_.SampleReccPoint(s, now);
+
+  // 12. Recce finish, with the fraction cut to tenths.
+  if (s.ReccFinRequest) {
+    s.ReccFinRequest = false;
+    s.ReccOn = 0;
+    Extended f = EventFraction(s.ReccFinPressTime, s.PrevFixTime, s.FixTime);
+    if (s.ReccFinPressTime >= s.PrevFixTime && s.ReccFinPressTime < s.FixTime) {
+      f = static_cast<Extended>(TruncToInt(f * 10)) / 10;
+    }
+    AddCounted(s.ReccTrip, S * f, dir);
+    rec_.LogEvent("<<REC FIN>>", ClockText(s),
+                  Format("%.3fkm (%.1fm)", {s.ReccTrip, s.GpsAlt}), "RECC FIN", eventLat(f),
+                  eventLon(f));
+    s.PathKind = "RECC";
+    s.PathSaveRequest = true;
+  }
+
+  // 13. Recce trip.
+  if (s.ReccOn == 1) AddCounted(s.ReccTrip, S, dir);
+}
+
+// $GPGGA,hhmmss.sss,ddmm.mmmm,N,dddmm.mmmm,E,q,sats,hdop,alt,M,geoid,M,age,ref*hh
+//   0    1          2         3 4          5 6 7    8    9   10 11   12 13  14
+void SentenceProcessor::ProcessGga(std::string_view line) {
+  const FieldSplit f(line);
+  if (f.Count() < 14) return;
+  std::lock_guard<std::mutex> guard(s_.FixLock);
+  long long n = 0;
+  if (!ReadInteger(f[7], n) || n > 2147483647LL) n = 6;
+  if (n > 4) s_.GpsSats = static_cast<Integer>(n);
+  if (!f[9].empty()) {
+    s_.GpsAlt = ReadNumber(f[9]);
+    s_.GpsAltNew = true;
+  }
+}
+
+}  // namespace ordax

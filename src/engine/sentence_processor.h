@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/rally_state.h"
+#include "engine/recorder.h"
+#include "platform/clock.h"
+
+namespace ordax {
+
+// Turns NMEA lines into the rally state: $GPRMC drives clock, fix, distance,
+// meters and the pending events; $GPGGA gives altitude and satellites. Runs on
+// the serial receive thread and takes FixLock for each sentence.
+class SentenceProcessor {
+ public:
+  SentenceProcessor(RallyState& state, Clock& clock, Recorder& recorder, std::string mapBaseUrl);
+
+  // Never fails: malformed input only leaves fields unchanged or zero.
+  void ProcessSentence(std::string_view line);
+
+ private:
+  void ProcessRmc(std::string_view line);
+  void ProcessGga(std::string_view line);
+  void UpdateFix(Extended lat, Extended lon, Timestamp now);
+
+  RallyState& s_;
+  Clock& clock_;
+  Recorder& rec_;
+  const std::string mapBaseUrl_;
+};
+
+}  // namespace ordax

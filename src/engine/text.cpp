@@ -1,0 +1,228 @@
+#include "engine/text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace ordax {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view t) {
+  while (!t.empty() && IsBlank(t.front())) t.remove_prefix(1);
+  while (!t.empty() && IsBlank(t.back())) t.remove_suffix(1);
+  return t;
+}
+
+// Exact powers of ten in extended precision up to 1e27.
+constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                  1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                  1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+}  // namespace
+
+Extended ReadNumber(std::string_view text) {
+  std::string_view t = TrimBlanks(text);
+  if (t.empty()) return 0;
+  bool negative = false;
+  std::size_t i = 0;
+  if (t[0] == '+' || t[0] == '-') {
+    negative = t[0] == '-';
+    i = 1;
+  }
+  // Fast path: up to 19 significant digits and no exponent, which covers every
+  // NMEA field. One multiplication or division by an exact power of ten rounds
+  // correctly.
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int fracDigits = 0;
+  bool sawDigit = false;
+  bool sawPoint = false;
+  bool fast = true;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      sawDigit = true;
+      if (mantissa == 0 && c == '0') {
+        if (sawPoint) ++fracDigits;
+        continue;
+      }
+      if (digits >= 19) {
+        fast = false;
+        break;
+      }
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      ++digits;
+      if (sawPoint) ++fracDigits;
+    } else if (c == '.' && !sawPoint) {
+      sawPoint = true;
+    } else {
+      fast = false;
+      break;
+    }
+  }
+  if (fast) {
+    if (!sawDigit) return 0;
+    long double v = static_cast<long double>(mantissa);
+    if (fracDigits > 0) {
+      if (fracDigits < 28) {
+        v /= kPow10[fracDigits];
+      } else {
+        fast = false;
+      }
+    }
+    if (fast) return negative ? -v : v;
+  }
+  // General form: digits, point, exponent. from_chars wants no leading '+'.
+  std::string_view body = t;
+  if (body[0] == '+') body.remove_prefix(1);
+  if (body.empty() || body[0] == '+') return 0;
+  long double v = 0;
+  const auto res = std::from_chars(body.data(), body.data() + body.size(), v,
+                                   std::chars_format::general);
+  if (res.ec != std::errc() || res.ptr != body.data() + body.size()) return 0;
+  if (!std::isfinite(v)) return 0;
+  return v;
+}
+
+bool ReadInteger(std::string_view text, long long& out) {
+  std::string_view t = TrimBlanks(text);
+  if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+  if (t.empty() || t[0] == '+') return false;
+  long long v = 0;
+  const auto res = std::from_chars(t.data(), t.data() + t.size(), v, 10);
+  if (res.ec != std::errc() || res.ptr != t.data() + t.size()) return false;
+  out = v;
+  return true;
+}
+
+FieldSplit::FieldSplit(std::string_view line, char delim) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t pos = line.find(delim, start);
+    const std::size_t end = pos == std::string_view::npos ? line.size() : pos;
+    if (stored_ < kMaxFields) fields_[stored_++] = line.substr(start, end - start);
+    ++count_;
+    if (pos == std::string_view::npos) break;
+    start = pos + 1;
+  }
+}
+
+std::size_t FormatFixed(char* buf, std::size_t size, Extended value, int decimals) {
+  if (size == 0) return 0;
+  if (!std::isfinite(value)) value = 0;
+  const auto res = std::to_chars(buf, buf + size - 1, value, std::chars_format::fixed, decimals);
+  if (res.ec != std::errc()) {
+    buf[0] = '\0';
+    return 0;
+  }
+  *res.ptr = '\0';
+  return static_cast<std::size_t>(res.ptr - buf);
+}
+
+std::string FixedString(Extended value, int decimals) {
+  std::string out;
+  AppendFormat(out, decimals == 0 ? "%.0f" : "%.*f", {value, decimals});
+  return out;
+}
+
+namespace {
+
+void AppendFixed(std::string& out, Extended value, int decimals) {
+  char buf[96];
+  std::size_t n = FormatFixed(buf, sizeof buf, value, decimals);
+  if (n > 0 || value == 0) {
+    out.append(buf, n);
+    return;
+  }
+  // Only absurd magnitudes get here; extended values reach about 1e4932.
+  std::string big(5100, '\0');
+  n = FormatFixed(big.data(), big.size(), value, decimals);
+  out.append(big.data(), n);
+}
+
+void AppendInt(std::string& out, long long v, int minDigits) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v < 0 ? -static_cast<unsigned long long>(v)
+                                                         : static_cast<unsigned long long>(v));
+  const int len = static_cast<int>(res.ptr - buf);
+  if (v < 0) out.push_back('-');
+  for (int k = len; k < minDigits; ++k) out.push_back('0');
+  out.append(buf, static_cast<std::size_t>(len));
+}
+
+}  // namespace
+
+void AppendFormat(std::string& out, std::string_view fmt, std::initializer_list<FmtArg> args) {
+  const FmtArg* arg = args.begin();
+  auto next = [&]() -> const FmtArg* { return arg != args.end() ? arg++ : nullptr; };
+  for (std::size_t i = 0; i < fmt.size(); ++i) {
+    const char c = fmt[i];
+    if (c != '%' || i + 1 >= fmt.size()) {
+      out.push_back(c);
+      continue;
+    }
+    ++i;
+    if (fmt[i] == '%') {
+      out.push_back('%');
+      continue;
+    }
+    int precision = -1;
+    if (fmt[i] == '.') {
+      ++i;
+      if (i < fmt.size() && fmt[i] == '*') {
+        const FmtArg* p = next();
+        precision = p && p->kind == FmtArg::Kind::Int ? static_cast<int>(p->i) : 0;
+        ++i;
+      } else {
+        precision = 0;
+        while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') {
+          precision = precision * 10 + (fmt[i] - '0');
+          ++i;
+        }
+      }
+    }
+    if (i >= fmt.size()) break;
+    const char conv = fmt[i];
+    const FmtArg* a = next();
+    if (a == nullptr) continue;
+    switch (conv) {
+      case 'd':
+        AppendInt(out, a->kind == FmtArg::Kind::Int ? a->i : TruncToInt(a->r),
+                  precision < 0 ? 1 : precision);
+        break;
+      case 'f':
+        AppendFixed(out, a->kind == FmtArg::Kind::Real ? a->r : static_cast<Extended>(a->i),
+                    precision < 0 ? 6 : precision);
+        break;
+      case 's':
+        if (a->kind == FmtArg::Kind::Text) out.append(a->t);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args) {
+  std::string out;
+  AppendFormat(out, fmt, args);
+  return out;
+}
+
+long long TruncToInt(Extended v) {
+  if (!std::isfinite(v) || v >= 9.2e18L || v <= -9.2e18L) return 0;
+  return static_cast<long long>(v);
+}
+
+long long RoundHalfEven(Extended v) {
+  if (!std::isfinite(v) || v >= 9.2e18L || v <= -9.2e18L) return 0;
+  const Extended r = std::nearbyint(v);  // default rounding mode: to nearest, ties to even
+  return static_cast<long long>(r);
+}
+
+}  // namespace ordax

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "engine/types.h"
+
+namespace ordax {
+
+// Reads text as a decimal number with "." as the decimal point, whatever the
+// locale. Blanks around the number are allowed; anything else that is not a
+// number, the empty text included, reads 0.
+Extended ReadNumber(std::string_view text);
+
+// Reads a whole number (optional sign and digits, blanks around). Returns false
+// and leaves `out` untouched when the text is not one or does not fit.
+bool ReadInteger(std::string_view text, long long& out);
+
+// Cuts a line at every occurrence of `delim`. Empty fields are kept; the text
+// after the last delimiter is always the last field. Views point into the line.
+// Up to kMaxFields fields are stored; Count() is the true number of fields.
+class FieldSplit {
+ public:
+  static constexpr std::size_t kMaxFields = 48;
+
+  FieldSplit(std::string_view line, char delim = ',');
+  std::size_t Count() const { return count_; }
+  // Field i, or empty text when i is past the stored fields.
+  std::string_view operator[](std::size_t i) const {
+    return i < stored_ && i < kMaxFields ? fields_[i] : std::string_view();
+  }
+
+ private:
+  std::string_view fields_[kMaxFields];
+  std::size_t stored_ = 0;
+  std::size_t count_ = 0;
+};
+
+// printf-style "%.Nf" with "." as the decimal point regardless of locale.
+// Writes into buf (NUL-terminated) and returns the number of characters.
+std::size_t FormatFixed(char* buf, std::size_t size, Extended value, int decimals);
+std::string FixedString(Extended value, int decimals);
+
+// A small printf for log lines and file records: %d, %.Nd, %.Nf, %s and %%,
+// always with "." as the decimal point. Arguments are numbers or text.
+struct FmtArg {
+  enum class Kind { Int, Real, Text };
+  FmtArg(int v) : kind(Kind::Int), i(v) {}
+  FmtArg(long v) : kind(Kind::Int), i(v) {}
+  FmtArg(long long v) : kind(Kind::Int), i(v) {}
+  FmtArg(unsigned v) : kind(Kind::Int), i(v) {}
+  FmtArg(unsigned short v) : kind(Kind::Int), i(v) {}
+  FmtArg(double v) : kind(Kind::Real), r(v) {}
+  FmtArg(long double v) : kind(Kind::Real), r(v) {}
+  FmtArg(std::string_view v) : kind(Kind::Text), t(v) {}
+  FmtArg(const char* v) : kind(Kind::Text), t(v) {}
+  FmtArg(const std::string& v) : kind(Kind::Text), t(v) {}
+  Kind kind;
+  long long i = 0;
+  long double r = 0;
+  std::string_view t;
+};
+void AppendFormat(std::string& out, std::string_view fmt, std::initializer_list<FmtArg> args);
+std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args);
+
+// Truncates toward zero into a 64-bit integer; values that are not finite or
+// do not fit give 0 (garbage input must never be undefined behaviour).
+long long TruncToInt(Extended v);
+// Rounds to the nearest integer, halves to the even neighbour.
+long long RoundHalfEven(Extended v);
+
+}  // namespace ordax

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/timestamp.h"
+
+namespace ordax {
+
+// 80-bit x87 extended precision on x86-64.
+using Extended = long double;
+using Word = uint16_t;
+using Integer = int32_t;
+
+constexpr Extended kPi = 3.1415926535897932385L;
+
+}  // namespace ordax

@@ -1,0 +1,72 @@
+#include "platform/timestamp.h"
+
+#include <cmath>
+
+namespace ordax {
+
+namespace {
+
+// Days from 1970-01-01 to the given civil date (Howard Hinnant's algorithm).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(int64_t z, int& year, int& month, int& day) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t y = static_cast<int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  year = static_cast<int>(y + (month <= 2));
+}
+
+constexpr int64_t kEpochOffset = 25569;  // 1970-01-01 as a day number
+
+}  // namespace
+
+int32_t DayNumber(int year, int month, int day) {
+  return static_cast<int32_t>(
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+      kEpochOffset);
+}
+
+Timestamp EncodeDate(int year, int month, int day) { return DayNumber(year, month, day); }
+
+Timestamp EncodeDateTime(const LocalDateTime& dt) {
+  const double ms = ((dt.Hour * 60.0 + dt.Minute) * 60.0 + dt.Second) * 1000.0 + dt.Millisecond;
+  return DayNumber(dt.Year, dt.Month, dt.Day) + ms / 86400000.0;
+}
+
+LocalDateTime DecodeDateTime(Timestamp t) {
+  LocalDateTime out;
+  if (!std::isfinite(t) || std::fabs(t) > 3.0e6) return out;
+  int64_t totalMs = std::llround(t * 86400000.0);
+  int64_t days = totalMs / 86400000;
+  int64_t ms = totalMs % 86400000;
+  if (ms < 0) {
+    ms += 86400000;
+    --days;
+  }
+  CivilFromDays(days - kEpochOffset, out.Year, out.Month, out.Day);
+  out.Hour = static_cast<int>(ms / 3600000);
+  out.Minute = static_cast<int>(ms / 60000 % 60);
+  out.Second = static_cast<int>(ms / 1000 % 60);
+  out.Millisecond = static_cast<int>(ms % 1000);
+  return out;
+}
+
+Timestamp DateOf(Timestamp t) {
+  const LocalDateTime dt = DecodeDateTime(t);
+  return EncodeDate(dt.Year, dt.Month, dt.Day);
+}
+
+}  // namespace ordax

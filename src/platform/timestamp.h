@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ordax {
+
+// PC date and time as days since 1899-12-30 00:00 local time; the fraction is the
+// time of day. Only differences and ratios of two timestamps carry meaning.
+using Timestamp = double;
+
+struct LocalDateTime {
+  int Year = 1899;
+  int Month = 12;
+  int Day = 30;
+  int Hour = 0;
+  int Minute = 0;
+  int Second = 0;
+  int Millisecond = 0;
+};
+
+// Day number of a calendar date (proleptic Gregorian), 0 for 1899-12-30.
+int32_t DayNumber(int year, int month, int day);
+Timestamp EncodeDate(int year, int month, int day);
+Timestamp EncodeDateTime(const LocalDateTime& dt);
+// Splits a timestamp, rounding to the nearest millisecond first (so 0.9999999 s
+// reads as the next second rather than 999 ms).
+LocalDateTime DecodeDateTime(Timestamp t);
+// Date part only: whole days, time of day zero.
+Timestamp DateOf(Timestamp t);
+
+}  // namespace ordax

@@ -1,0 +1,34 @@
+#include "record/event_log.h"
+
+#include "engine/map_link.h"
+
+namespace ordax {
+
+void EventLog::LogEvent(std::string_view tag, std::string_view text, std::string_view note,
+                        std::string_view label, Extended lat, Extended lon) {
+  std::string link;
+  if (lat != 0 && lon != 0) AppendMapLink(link, mapBaseUrl_, lat, lon, label);
+  std::lock_guard<std::mutex> guard(lock_);
+  // Each insertion goes to the very top, so the entry reads tag first.
+  if (!link.empty()) lines_.push_front(std::move(link));
+  if (!note.empty()) lines_.emplace_front(note);
+  if (!text.empty()) lines_.emplace_front(text);
+  if (!tag.empty()) lines_.emplace_front(tag);
+}
+
+std::vector<std::string> EventLog::Lines() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return {lines_.begin(), lines_.end()};
+}
+
+void EventLog::SetLines(const std::vector<std::string>& lines) {
+  std::lock_guard<std::mutex> guard(lock_);
+  lines_.assign(lines.begin(), lines.end());
+}
+
+std::size_t EventLog::Size() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return lines_.size();
+}
+
+}  // namespace ordax

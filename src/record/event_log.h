@@ -1,0 +1,37 @@
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace ordax {
+
+// The co-driver's log, newest entry on top. Entries arrive from the receive
+// thread and the main thread; one lock guards every access.
+class EventLog {
+ public:
+  explicit EventLog(std::string mapBaseUrl) : mapBaseUrl_(std::move(mapBaseUrl)) {}
+
+  // Puts an entry on top: Tag, Text, Note and, when both coordinates are
+  // non-zero, the map link labelled Label. Empty values give no line.
+  void LogEvent(std::string_view tag, std::string_view text, std::string_view note,
+                std::string_view label, Extended lat, Extended lon);
+
+  std::vector<std::string> Lines() const;
+  // Replaces the whole log, for the take-over of the user's edits.
+  void SetLines(const std::vector<std::string>& lines);
+  std::size_t Size() const;
+  bool Empty() const { return Size() == 0; }
+  const std::string& MapBaseUrl() const { return mapBaseUrl_; }
+
+ private:
+  const std::string mapBaseUrl_;
+  mutable std::mutex lock_;
+  std::deque<std::string> lines_;
+};
+
+}  // namespace ordax
