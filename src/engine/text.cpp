@@ -126,7 +126,7 @@ std::size_t FormatFixed(char* buf, std::size_t size, Extended value, int decimal
 
 std::string FixedString(Extended value, int decimals) {
   std::string out;
-  AppendFormat(out, decimals == 0 ? "%.0f" : "%.*f", {value, decimals});
+  AppendFormat(out, "%.*f", {decimals, value});
   return out;
 }
 

@@ -47,6 +47,7 @@ TEST(Format, PrintfConventionsWithPointWhateverTheLocale) {
   EXPECT_EQ(Format("%d:%.2d", {62, 34}), "62:34");
   EXPECT_EQ(Format("%s|%%|%.7f", {"x y", 35.1234567L}), "x y|%|35.1234567");
   EXPECT_EQ(Format("%.2d", {-5}), "-05");
+  EXPECT_EQ(FixedString(45.94L, 1), "45.9");
   if (old != nullptr) std::setlocale(LC_NUMERIC, "C");
 }
 

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "record/day_track.h"
+#include "record/mark_ring.h"
+#include "record/path_buffers.h"
+
+namespace ordax {
+namespace {
+
+const Timestamp kDay = EncodeDate(2011, 5, 14);
+
+TEST(MarkRing, FullRingReplacesTheOldestMark) {
+  MarkRing ring;
+  for (int i = 0; i < 300; ++i) ring.AddMark(i, -i);
+  EXPECT_EQ(ring.MarkRingCount, 256);
+  EXPECT_EQ(ring.MarkRingNext, 300 % 256);
+  EXPECT_EQ(ring.MarkRingLat[0], 256);
+  EXPECT_EQ(ring.MarkRingLat[43], 43 + 256);
+  EXPECT_EQ(ring.MarkRingLat[44], 44);
+}
+
+TEST(PathBuffers, ReverseCourseLiesInZeroToThreeSixty) {
+  struct Case {
+    long double course, stored;
+  } cases[] = {{0, 180}, {180, 360}, {270, 90}, {359.9L, 179.9L}, {90, 270}};
+  for (const Case& c : cases) {
+    RallyState s;
+    PathBuffers p;
+    s.GpsHeading = c.course;
+    SampleSsPoint(s, p, kDay + 0.5);
+    EXPECT_NEAR(p.PathCourse[0], c.stored, 1e-12L) << c.course;
+  }
+}
+
+TEST(PathBuffers, SamplesCarryTheFixAndTheTripOfTheirKind) {
+  RallyState s;
+  PathBuffers p;
+  s.GpsLat = 35.5L;
+  s.GpsLon = 136.25L;
+  s.GpsAlt = 545.4L;
+  s.GpsTime = 86399.8L;
+  s.GpsSpeed = 40;
+  s.GpsSats = 9;
+  s.SsTrip = 1.5L;
+  s.ReccTrip = 2.5L;
+  SampleSsPoint(s, p, kDay + 0.9999);
+  s.GpsTime = 0.2L;
+  SampleReccPoint(s, p, kDay + 1.00001);
+  ASSERT_EQ(s.PathCount, 2);
+  EXPECT_EQ(p.PathTrip[0], 1.5L);
+  EXPECT_EQ(p.PathTrip[1], 2.5L);
+  // Each point keeps its own PC date and time of day across midnight.
+  EXPECT_EQ(p.PathDate[0], kDay);
+  EXPECT_EQ(p.PathDate[1], kDay + 1);
+  EXPECT_EQ(p.PathTime[0], 86399.8L);
+  EXPECT_EQ(p.PathTime[1], 0.2L);
+  EXPECT_EQ(p.PathAlt[0], 545.4L);
+  EXPECT_EQ(p.PathSpeed[1], 40);
+  EXPECT_EQ(p.PathSats[1], 9);
+}
+
+TEST(PathBuffers, FullPathKeepsItsFirstPointsAndTheFinishReplacesTheLast) {
+  RallyState s;
+  PathBuffers p;
+  for (int i = 0; i < PathBuffers::kSize + 5; ++i) {
+    s.GpsLat = i;
+    SampleSsPoint(s, p, kDay);
+  }
+  EXPECT_EQ(s.PathCount, PathBuffers::kSize);
+  EXPECT_EQ(p.PathLat[PathBuffers::kSize - 1], PathBuffers::kSize - 1);
+  s.SsFinLat = -1;
+  s.SsFinTime = 1234.5L;
+  AppendSsFinishPoint(s, p, kDay);
+  EXPECT_EQ(s.PathCount, PathBuffers::kSize);
+  EXPECT_EQ(p.PathLat[PathBuffers::kSize - 1], -1);
+  EXPECT_EQ(p.PathTime[PathBuffers::kSize - 1], 1234.5L);
+  // A new stage starts from an emptied path.
+  s.PathCount = 0;
+  SampleSsPoint(s, p, kDay);
+  EXPECT_EQ(s.PathCount, 1);
+}
+
+class DayTrackTest : public ::testing::Test {
+ protected:
+  void Sample(int hour, int min, int sec, long double frac, long double lat, long double lon,
+              bool valid = true) {
+    s.GpsHour = static_cast<Word>(hour);
+    s.GpsMin = static_cast<Word>(min);
+    s.GpsSec = static_cast<Word>(sec);
+    s.GpsSecFrac = frac;
+    s.GpsLat = lat;
+    s.GpsLon = lon;
+    s.FixValid = valid;
+    SampleDayTrack(s, track, kDay + 0.75);
+  }
+  RallyState s;
+  DayTrack track;
+};
+
+TEST_F(DayTrackTest, OneRecordPerWholeSecondOfValidPlacedFixes) {
+  for (int k = 0; k < 5; ++k) Sample(10, 0, 0, k * 0.2L, 35.5, 136.25);
+  EXPECT_EQ(track.DayTrackCount, 1);
+  Sample(10, 0, 1, 0, 35.5, 136.25, false);
+  Sample(10, 0, 2, 0, 0, 0);
+  EXPECT_EQ(track.DayTrackCount, 1);
+  const PathRecord& r = track.Records[0];
+  EXPECT_EQ(r.Time, EncodeDateTime({2011, 5, 14, 10, 0, 0, 0}));
+  EXPECT_EQ(r.ElapsedDays, 0);
+  EXPECT_EQ(r.ElapsedSeconds, 0);
+  EXPECT_EQ(r.Trip, 0);
+}
+
+TEST_F(DayTrackTest, DistanceAndElapsedTimeAccumulate) {
+  s.GpsHeading = 270;
+  s.GpsSats = 7;
+  s.GpsAlt = 12.5L;
+  s.GpsSpeed = 36;
+  Sample(10, 0, 0, 0, 35.5, 136.25);
+  const long double tenMetresNorth = 10.0L / 6367444.5L * 180 / 3.1415926535897932385L;
+  Sample(10, 0, 1, 0, 35.5 + tenMetresNorth, 136.25);
+  ASSERT_EQ(track.DayTrackCount, 2);
+  const PathRecord& r = track.Records[1];
+  EXPECT_NEAR(r.Trip, 0.010L, 1e-12L);
+  EXPECT_NEAR(r.ElapsedSeconds, 1, 1e-6L);
+  EXPECT_NEAR(r.ElapsedDays, 1.0 / 86400, 1e-11);
+  EXPECT_EQ(r.Course, 90);
+  EXPECT_EQ(r.Sats, 7);
+  EXPECT_EQ(r.Alt, 12.5L);
+  EXPECT_EQ(r.Speed, 36);
+}
+
+TEST_F(DayTrackTest, StopsGrowingWhenFull) {
+  for (int i = 0; i < DayTrack::kSize + 10; ++i) {
+    Sample(i / 3600 % 24, i / 60 % 60, i % 60, 0, 35.5, 136.25 + i * 1e-6L);
+  }
+  EXPECT_EQ(track.DayTrackCount, DayTrack::kSize);
+  EXPECT_EQ(track.Records.size(), static_cast<std::size_t>(DayTrack::kSize));
+}
+
+}  // namespace
+}  // namespace ordax
