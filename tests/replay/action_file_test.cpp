@@ -1,0 +1,148 @@
+#include "replay/action_file.h"
+
+#include <gtest/gtest.h>
+
+#include "replay/replay_clock.h"
+#include "replay_test_util.h"
+
+namespace ordax {
+namespace {
+
+TEST(ParseActionLine, EveryCommandWithItsArguments) {
+  using K = Action::Kind;
+  struct Case {
+    const char* line;
+    int64_t ms;
+    K kind;
+    Integer value;
+    const char* field;
+    const char* text;
+  } cases[] = {
+      {"09:40:00.000 mark", 34800000, K::Mark, 0, nullptr, ""},
+      {"09:40:00.5 map", 34800500, K::Map, 0, nullptr, ""},
+      {"09:40:00.25 trip", 34800250, K::Trip, 0, nullptr, ""},
+      {"23:59:59.999 ssfin", 86399999, K::SsFin, 0, nullptr, ""},
+      {"00:00:00 reccfin", 0, K::ReccFin, 0, nullptr, ""},
+      {"10:00:00.000 dir +", 36000000, K::Direction, 1, nullptr, ""},
+      {"10:00:00.000  dir\tN ", 36000000, K::Direction, 0, nullptr, ""},
+      {"10:00:00.000 dir -", 36000000, K::Direction, -1, nullptr, ""},
+      {"10:00:00.000 simulate on", 36000000, K::Simulate, 1, nullptr, ""},
+      {"10:00:00.000 simulate off", 36000000, K::Simulate, 0, nullptr, ""},
+      {"10:00:00.000 set SsPhase=2", 36000000, K::Set, 0, "SsPhase", "2"},
+      {"10:00:00.000 set SsStartTime = 36000", 36000000, K::Set, 0, "SsStartTime", "36000"},
+      {"10:00:00.000 set FiaRules=1", 36000000, K::Set, 0, "FiaRules", "1"},
+      {"10:00:00.000 set SsDist=-12.5e0", 36000000, K::Set, 0, "SsDist", "-12.5e0"},
+      {"10:00:00.000 set CountDir=-1", 36000000, K::Set, 0, "CountDir", "-1"},
+      {"10:00:00.000 set PathKind=RECC a=b", 36000000, K::Set, 0, "PathKind", "RECC a=b"},
+      {"10:00:00.000 set SsPathFileName=", 36000000, K::Set, 0, "SsPathFileName", ""},
+  };
+  for (const Case& c : cases) {
+    int64_t ms = -1;
+    Action a;
+    std::string error;
+    ASSERT_TRUE(ParseActionLine(c.line, ms, a, error)) << c.line << ": " << error;
+    EXPECT_EQ(ms, c.ms) << c.line;
+    EXPECT_EQ(a.What, c.kind) << c.line;
+    EXPECT_EQ(a.Value, c.value) << c.line;
+    EXPECT_EQ(std::string(a.Field == nullptr ? "" : a.Field->Name),
+              std::string(c.field == nullptr ? "" : c.field))
+        << c.line;
+    EXPECT_EQ(a.Text, c.text) << c.line;
+  }
+}
+
+TEST(ParseActionLine, RejectsBadTimesCommandsFieldsAndValues) {
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"9:40:00 mark", "bad time"},
+      {"24:00:00 mark", "bad time"},
+      {"10:60:00 mark", "bad time"},
+      {"10:00:60 mark", "bad time"},
+      {"10:00:00.1234 mark", "bad time"},
+      {"10:00:00. mark", "bad time"},
+      {"10:00:00,5 mark", "bad time"},
+      {"mark", "bad time"},
+      {"10:00:00", "missing command"},
+      {"10:00:00 Mark", "unknown command \"Mark\""},
+      {"10:00:00 press mark", "unknown command \"press\""},
+      {"10:00:00 mark now", "takes no argument"},
+      {"10:00:00 dir", "dir wants"},
+      {"10:00:00 dir n", "dir wants"},
+      {"10:00:00 dir + -", "one argument"},
+      {"10:00:00 simulate", "simulate wants"},
+      {"10:00:00 simulate yes", "simulate wants"},
+      {"10:00:00 set SsPhase", "Field=value"},
+      {"10:00:00 set NoSuchField=1", "unknown field \"NoSuchField\""},
+      {"10:00:00 set ssphase=1", "unknown field"},
+      {"10:00:00 set SsPhase=two", "bad value \"two\" for SsPhase"},
+      {"10:00:00 set SsPhase=1.5", "bad value"},
+      {"10:00:00 set SsPhase=", "bad value"},
+      {"10:00:00 set FiaRules=2", "bad value"},
+      {"10:00:00 set GpsHour=-1", "bad value"},
+      {"10:00:00 set GpsHour=65536", "bad value"},
+      {"10:00:00 set SsStartTime=10:00", "bad value"},
+      {"10:00:00 set SsStartTime=", "bad value"},
+      {"10:00:00 set SsDist=1e5000", "bad value"},
+      {"10:00:00 set SsDist=nan", "bad value"},
+  };
+  for (const Case& c : cases) {
+    int64_t ms = 0;
+    Action a;
+    std::string error;
+    EXPECT_FALSE(ParseActionLine(c.line, ms, a, error)) << c.line;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.line << " -> " << error;
+  }
+}
+
+TEST(ParseActions, SkipsCommentsKeepsLineNumbersAndRollsOverMidnight) {
+  const std::vector<std::string> lines = {
+      "# a stage over midnight",    "",
+      "23:58:00.000 set SsPhase=2", "   ",
+      "  # indented comment",       "23:58:00.000 mark",
+      "00:01:00.0 ssfin",
+  };
+  std::vector<Action> actions;
+  std::string error;
+  ASSERT_TRUE(ParseActions(lines, "a.txt", actions, error)) << error;
+  ASSERT_EQ(actions.size(), 3u);
+  EXPECT_EQ(actions[0].Line, 3);
+  EXPECT_EQ(actions[1].Line, 6);
+  EXPECT_EQ(actions[1].AtMs, actions[0].AtMs);
+  EXPECT_EQ(actions[2].Line, 7);
+  EXPECT_EQ(actions[2].AtMs, kMsPerDay + 60000);
+}
+
+TEST(ParseActions, NamesTheFileAndLineOfTheFirstFault) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* message;
+  } cases[] = {
+      {{"10:00:00 mark", "09:59:59.999 map"}, "a.txt:2: out of time order"},
+      {{"10:00:00 mark", "", "10:00:01 frobnicate", "junk"}, "a.txt:3: unknown command"},
+      {{"# c", "10:00:00 set Nope=1"}, "a.txt:2: unknown field"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Action> actions = {Action{}};
+    std::string error;
+    EXPECT_FALSE(ParseActions(c.lines, "a.txt", actions, error));
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    EXPECT_EQ(actions.size(), 1u) << "left alone on failure";
+  }
+}
+
+TEST(LoadActionFile, ReadsCrLfAndReportsAMissingFile) {
+  const std::string path =
+      testing::WriteTemp("actions_crlf.txt", {"10:00:00 dir -", "10:00:01 simulate on"});
+  std::vector<Action> actions;
+  std::string error;
+  ASSERT_TRUE(LoadActionFile(path, actions, error)) << error;
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(actions[1].What, Action::Kind::Simulate);
+  EXPECT_FALSE(LoadActionFile(path + ".missing", actions, error));
+  EXPECT_NE(error.find(path + ".missing"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace ordax

@@ -1,0 +1,239 @@
+#include "replay/replay_app.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "engine/state_fields.h"
+#include "replay_test_util.h"
+
+namespace ordax {
+namespace {
+
+using testing::Gga;
+using testing::Rmc;
+using testing::WriteTemp;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+  std::map<std::string, std::string> values;  // Name=value lines before "--- log"
+  std::vector<std::string> log;
+
+  const std::string& operator[](const std::string& name) const {
+    static const std::string kMissing = "<missing>";
+    auto it = values.find(name);
+    return it == values.end() ? kMissing : it->second;
+  }
+  long double Number(const std::string& name) const { return std::stold((*this)[name]); }
+};
+
+Outcome RunWith(std::vector<std::string> args, Clock* pc = nullptr) {
+  ManualClock fallback(EncodeDateTime({2030, 1, 2, 3, 4, 5, 0}), -60);
+  std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  Outcome r;
+  r.status = RunReplay(views, out, err, pc != nullptr ? *pc : fallback);
+  r.out = out.str();
+  r.err = err.str();
+  std::istringstream lines(r.out);
+  std::string line;
+  bool inLog = false;
+  while (std::getline(lines, line)) {
+    if (inLog) {
+      r.log.push_back(line);
+    } else if (line == "--- log") {
+      inLog = true;
+    } else if (const auto eq = line.find('='); eq != std::string::npos && line[2] != ':') {
+      r.values[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+  }
+  return r;
+}
+
+Timestamp Local(int y, int mo, int d, int h, int mi, int s, int ms) {
+  return EncodeDateTime({y, mo, d, h, mi, s, ms});
+}
+
+// Three fixes a second apart going north by 0.001 degrees a fix, 10:00:00 to
+// 10:00:02 local at UTC+9 on 2024-05-18.
+class ReplayRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    nmea = WriteTemp("three_fixes.nmea", {Rmc("010000.000", lat0, lon0), Gga("010000.000", 120),
+                                          Rmc("010001.000", lat0 + 0.001L, lon0),
+                                          Rmc("010002.000", lat0 + 0.002L, lon0)});
+  }
+  Outcome WithActions(const std::vector<std::string>& actions,
+                      std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--bias", "-540", "--date", "2024-05-18"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back("--actions");
+    args.push_back(WriteTemp("actions.txt", actions));
+    args.push_back(nmea);
+    return RunWith(args);
+  }
+  long double lat0 = 35.5L;
+  long double lon0 = 136.25L;
+  std::string nmea;
+};
+
+TEST_F(ReplayRun, PrintsEveryFieldInTableOrderThenCountsThenTheLog) {
+  const Outcome r = RunWith({"--bias", "-540", "--date", "2024-05-18", nmea});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  std::istringstream lines(r.out);
+  std::string line;
+  for (const StateField& f : ScalarFields()) {
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line.substr(0, line.find('=')), f.Name);
+  }
+  for (const char* name : {"PathCount", "RecentPosCount", "MarkRingCount", "DayTrackCount"}) {
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line.substr(0, line.find('=')), name);
+  }
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line, "--- log");
+  EXPECT_FALSE(std::getline(lines, line)) << "the log is empty";
+
+  EXPECT_EQ(r["TimeZoneBias"], "-540");
+  EXPECT_EQ(r["GpsConnected"], "1");
+  EXPECT_EQ(r["GpsHour"], "10");
+  EXPECT_EQ(r["GpsSec"], "2");
+  EXPECT_EQ(r["GpsAlt"], "120");
+  EXPECT_EQ(r["DayTrackCount"], "2");
+  EXPECT_EQ(r["RecentPosCount"], "2");
+  EXPECT_NEAR(r.Number("TcTrip"), 2 * 0.1111329L, 1e-6L);
+  EXPECT_NEAR(r.Number("FixTime"), Local(2024, 5, 18, 10, 0, 2, 0), 1e-9);
+  EXPECT_NE(r["CurPosUrl"].find("+(2024/05/18 10:00:02)"), std::string::npos);
+}
+
+TEST_F(ReplayRun, ActionsRunBeforeTheFirstLineAtOrAfterThemWithTheClockAtTheirTime) {
+  const Outcome r = WithActions({"10:00:01.000 map", "10:00:01.250 mark", "10:00:09 trip"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The map point at exactly the second fix's time is handled by that fix: f = 1.
+  EXPECT_NEAR(r.Number("MapPressTime"), Local(2024, 5, 18, 10, 0, 1, 0), 1e-9);
+  EXPECT_NEAR(r.Number("MapLat"), lat0 + 0.001L, 1e-9L);
+  EXPECT_NEAR(r.Number("MapTripStack"), 0.1111329L, 1e-6L);
+  // The mark a quarter of the way through the last step.
+  EXPECT_NEAR(r.Number("MarkPressTime"), Local(2024, 5, 18, 10, 0, 1, 250), 1e-9);
+  EXPECT_NEAR(r.Number("MarkLat"), lat0 + 0.00125L, 1e-9L);
+  ASSERT_GE(r.log.size(), 4u);
+  EXPECT_EQ(r.log[0], "<<MARK>>");
+  EXPECT_EQ(r.log[2], "10:00:02");
+  // Never reached: not run, and said so.
+  EXPECT_EQ(r["TripRequest"], "0");
+  EXPECT_NE(r.err.find("actions.txt:3: not run"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("10:00:09.000"), std::string::npos) << r.err;
+}
+
+TEST_F(ReplayRun, LatencyDelaysTheClockBehindEachFix) {
+  const Outcome r = WithActions({"10:00:01.200 mark"}, {"--latency", "300"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NEAR(r.Number("FixTime"), Local(2024, 5, 18, 10, 0, 2, 300), 1e-9);
+  // The clock read 10:00:01.300 at the second fix, so the mark went in before it,
+  // 0.9 of the way from 10:00:00.300 to 10:00:01.300.
+  EXPECT_NEAR(r.Number("MarkLat"), lat0 + 0.001L - 0.001L * 0.1L / 1.0L, 1e-9L);
+}
+
+TEST_F(ReplayRun, DirectionSimulateAndSetActOnTheState) {
+  const Outcome r = WithActions({"09:59:00 set SsPhase=2", "09:59:00 set FiaRules=1",
+                                 "10:00:01.500 dir N", "10:00:02 simulate on"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r["SsPhase"], "2");
+  EXPECT_EQ(r["CountDir"], "0");
+  EXPECT_EQ(r["CheckBoxTest"], "<missing>") << "not a state field";
+  // First step counted up into the stage (and the TC trip under FIA); the
+  // second was held; the last, simulated, went only to the totalisers.
+  EXPECT_NEAR(r.Number("SsTrip"), 0.1111329L, 1e-6L);
+  EXPECT_NEAR(r.Number("TcTrip"), 0.1111329L, 1e-6L);
+  EXPECT_NEAR(r.Number("TotalTrip1"), 0.1111329L + 0.0025L, 1e-6L);
+}
+
+TEST(Replay, DateMovesOnAtLocalMidnightForSentencesAndActions) {
+  const std::string nmea = WriteTemp(
+      "midnight.nmea", {Rmc("235959.000", 35.5L, 136.25L), Rmc("000001.000", 35.501L, 136.25L),
+                        Rmc("000002.000", 35.502L, 136.25L)});
+  const std::string actions = WriteTemp("midnight.txt", {"23:59:59.500 trip", "00:00:01.500 mark"});
+  const Outcome r = RunWith({"--bias", "0", "--date", "2024-12-31", "--actions", actions, nmea});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NEAR(r.Number("FixTime"), Local(2025, 1, 1, 0, 0, 2, 0), 1e-9);
+  EXPECT_NEAR(r.Number("TripPressTime"), Local(2024, 12, 31, 23, 59, 59, 500), 1e-9);
+  EXPECT_NEAR(r.Number("MarkPressTime"), Local(2025, 1, 1, 0, 0, 1, 500), 1e-9);
+  // The trip press a quarter into the 2 s step across midnight.
+  EXPECT_NEAR(r.Number("Trip1"), 0.1111329L / 4, 1e-6L);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(Replay, OnlyGpLinesGoInAndTraceFollowsEachRmc) {
+  // LF ends, comments, another talker and a sentence that leaves the clock alone.
+  const std::string nmea =
+      WriteTemp("mixed.nmea",
+                {"# header", Rmc("010000.000", 35.5L, 136.25L), "$GNRMC,010001.000,A,3531.000,N",
+                 "$GPGSV,3,1,12", "#$GPRMC,010002.000", Rmc("010001.500", 35.501L, 136.25L),
+                 "garbage", Gga("010001.500", 77)},
+                "\n");
+  const Outcome r = RunWith({"--bias", "-540", "--date", "2024-05-18", "--trace",
+                             "GpsSec,GpsSecFrac,FixValid,GpsAlt", nmea});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find("GpsHour=")),
+            "10:00:00.000 GpsSec=0 GpsSecFrac=0 FixValid=1 GpsAlt=0\n"
+            "10:00:01.500 GpsSec=1 GpsSecFrac=0.5 FixValid=1 GpsAlt=0\n");
+  EXPECT_EQ(r["GpsAlt"], "77");
+  EXPECT_EQ(r["DayTrackCount"], "0") << "no fix on a whole second after the first";
+  EXPECT_NEAR(r.Number("TcTrip"), 0.1111329L, 1e-6L);
+}
+
+TEST(Replay, DefaultsComeFromThePcClock) {
+  const std::string nmea = WriteTemp("one.nmea", {Rmc("010000.000", 35.5L, 136.25L)});
+  ManualClock pc(Local(2024, 5, 18, 23, 0, 0, 0), -540);
+  const Outcome r = RunWith({nmea}, &pc);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r["TimeZoneBias"], "-540");
+  EXPECT_NEAR(r.Number("FixTime"), Local(2024, 5, 18, 10, 0, 0, 0), 1e-9);
+}
+
+TEST(Replay, HelpGoesToStdout) {
+  const Outcome r = RunWith({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("usage: ordax-replay", 0), 0u);
+  EXPECT_NE(r.out.find("not carried out"), std::string::npos);
+}
+
+// Every fault is found before the first sentence: exit 2, a message, no output.
+TEST(Replay, ErrorsExitTwoAndRunNothing) {
+  const std::string nmea = WriteTemp("err.nmea", {Rmc("010000.000", 35.5L, 136.25L)});
+  const std::string bad = WriteTemp("bad_actions.txt", {"10:00:00 mark", "10:00:01 set SsPhase=x"});
+  const std::string dir = ::testing::TempDir();
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{}, "no NMEA file given"},
+      {{nmea, nmea}, "more than one NMEA file"},
+      {{"--bias"}, "--bias wants a value"},
+      {{"--bias", "9h", nmea}, "--bias wants whole minutes"},
+      {{"--bias", "1440", nmea}, "--bias wants whole minutes"},
+      {{"--date", "2023-02-29", nmea}, "--date wants a date"},
+      {{"--date=24-05-18", nmea}, "--date wants a date"},
+      {{"--latency", "-1", nmea}, "--latency wants milliseconds"},
+      {{"--trace", "GpsTime,Nope", nmea}, "--trace: unknown field \"Nope\""},
+      {{"--trace", "", nmea}, "--trace: unknown field \"\""},
+      {{"--frobnicate", nmea}, "unknown option --frobnicate"},
+      {{nmea + ".missing"}, nmea + ".missing: cannot open"},
+      {{dir}, dir + ": cannot read"},
+      {{"--actions", bad + ".missing", nmea}, bad + ".missing: cannot open"},
+      {{"--actions", bad, nmea}, bad + ":2: bad value \"x\" for SsPhase"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = RunWith(c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.out, "") << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace ordax

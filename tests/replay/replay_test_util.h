@@ -1,0 +1,43 @@
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drivegen/drive.h"
+#include "engine/text.h"
+
+namespace ordax::testing {
+
+inline std::string Sentence(std::string_view body) {
+  return "$" + std::string(body) + "*" + NmeaChecksum(body);
+}
+
+// An RMC at `utc` ("hhmmss.sss") at `lat` N, `lon` E moving at `knots`.
+inline std::string Rmc(std::string_view utc, long double lat, long double lon,
+                       long double knots = 20, std::string_view status = "A") {
+  auto coord = [](long double deg, int width) {
+    const long long whole = static_cast<long long>(deg);
+    return Format(width == 2 ? "%.2d" : "%.3d", {whole}) +
+           Format("%.6f", {(deg - static_cast<long double>(whole)) * 60 + 100}).substr(1);
+  };
+  return Sentence(Format("GPRMC,%s,%s,%s,N,%s,E,%.2f,90.00,180524,,,A",
+                         {utc, status, coord(lat, 2), coord(lon, 3), knots}));
+}
+
+inline std::string Gga(std::string_view utc, long double alt = 100) {
+  return Sentence(Format("GPGGA,%s,3500.0000,N,13600.0000,E,1,08,0.9,%.1f,M,38.3,M,,", {utc, alt}));
+}
+
+// Writes `lines` (joined with `eol`) to a file under the test's temporary folder.
+inline std::string WriteTemp(std::string_view name, const std::vector<std::string>& lines,
+                             std::string_view eol = "\r\n") {
+  const std::string path = ::testing::TempDir() + "/" + std::string(name);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (const std::string& l : lines) out << l << eol;
+  return path;
+}
+
+}  // namespace ordax::testing

@@ -1,0 +1,189 @@
+#include "replay/replay_options.h"
+
+#include <charconv>
+
+namespace ordax {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    R"(usage: ordax-replay [--bias MIN] [--date YYYY-MM-DD] [--latency MS]
+                    [--actions FILE] [--trace F1,F2,...] NMEA_FILE
+
+Runs an NMEA file through the trip engine, headless, as the serial receive thread
+would feed it, and prints the rally state and the event log at the end.
+
+  NMEA_FILE       lines end in CR LF or LF; lines starting "#" are comments; every
+                  line starting "$GP" goes to the sentence processor, other lines
+                  are dropped
+  --bias MIN      time-zone bias in minutes, UTC = local time + bias, e.g. -540
+                  for UTC+9 (default: this machine's standard-time bias)
+  --date DATE     the PC's local date when the file starts (default: today)
+  --latency MS    the PC clock runs MS milliseconds behind each fix (default 0)
+  --actions FILE  scripted commands, one a line (below)
+  --trace F1,...  after each $GPRMC, print its local time "hh:mm:ss.sss" and the
+                  named rally-state fields as Name=value
+
+The PC clock is simulated: at each $GPRMC or $GPGGA it reads DATE at the local
+time of the line's time field (UTC minus the bias, wrapped within the day, cut to
+milliseconds, as the sentence processor converts it) plus the latency; other
+lines leave it where it was, and before the first such line it reads 00:00:00 of
+DATE. The date moves on by one day whenever the local time steps back by more
+than 12 hours. The link counts as connected from the first line on.
+
+Actions file: lines "HH:MM:SS[.sss] COMMAND [ARGS]" in local time, in time order;
+blank lines and lines starting "#" are allowed. A time more than 12 hours before
+the previous action's is on the next day. Commands:
+  mark, map, trip, ssfin, reccfin   the button's request, stamped with the time
+  dir +, dir N, dir -               the count-direction buttons
+  simulate on, simulate off         the Simulate check box
+  set Field=value                   any scalar rally-state field, e.g.
+                                    set SsPhase=2, set SsStartTime=36000
+Each action is carried out just before the first sentence whose clock reading is
+at or after its time, with the clock reading exactly that time. Actions that the
+clock never reaches are not carried out; each is named on stderr.
+
+Output: every scalar rally-state field as Name=value, one a line, then PathCount,
+RecentPosCount, MarkRingCount and DayTrackCount, then "--- log" and the event log
+from the top. Trace lines, if any, come before it.
+
+Exit status: 0 after a run; 2 for a usage error, a file that cannot be read or a
+bad action line, in which case nothing is run.
+)";
+
+bool ReadInt(std::string_view t, long long& out) {
+  if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+  if (t.empty() || t[0] == '+') return false;
+  const auto res = std::from_chars(t.data(), t.data() + t.size(), out);
+  return res.ec == std::errc() && res.ptr == t.data() + t.size();
+}
+
+bool ParseDate(std::string_view t, Timestamp& out) {
+  if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+  long long y = 0, m = 0, d = 0;
+  if (!ReadInt(t.substr(0, 4), y) || !ReadInt(t.substr(5, 2), m) || !ReadInt(t.substr(8, 2), d)) {
+    return false;
+  }
+  if (y < 1900 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+  const Timestamp date = EncodeDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
+  // 2023-02-30 encodes as 2023-03-02; only a real date comes back unchanged.
+  const LocalDateTime back = DecodeDateTime(date);
+  if (back.Year != y || back.Month != m || back.Day != d) return false;
+  out = date;
+  return true;
+}
+
+}  // namespace
+
+std::string_view ReplayUsage() {
+  return kUsage;
+}
+
+ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptions& out,
+                             std::string& error) {
+  ReplayOptions o;
+  bool haveFile = false;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      if (haveFile) {
+        error = "more than one NMEA file: " + std::string(arg);
+        return ParseOutcome::Error;
+      }
+      o.NmeaFile = std::string(arg);
+      haveFile = true;
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") return ParseOutcome::Help;
+    // --name value or --name=value
+    std::string_view name = arg;
+    std::optional<std::string_view> inlineValue;
+    if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
+    }
+    auto value = [&](std::string_view& v) {
+      if (inlineValue) {
+        v = *inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) {
+        error = std::string(name) + " wants a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    std::string_view v;
+    if (name == "--bias") {
+      if (!value(v)) return ParseOutcome::Error;
+      long long bias = 0;
+      if (!ReadInt(v, bias) || bias < -1439 || bias > 1439) {
+        error = "--bias wants whole minutes from -1439 to 1439, got \"" + std::string(v) + "\"";
+        return ParseOutcome::Error;
+      }
+      o.Bias = static_cast<Integer>(bias);
+    } else if (name == "--date") {
+      if (!value(v)) return ParseOutcome::Error;
+      Timestamp date = 0;
+      if (!ParseDate(v, date)) {
+        error = "--date wants a date YYYY-MM-DD, got \"" + std::string(v) + "\"";
+        return ParseOutcome::Error;
+      }
+      o.Date = date;
+    } else if (name == "--latency") {
+      if (!value(v)) return ParseOutcome::Error;
+      long long ms = 0;
+      if (!ReadInt(v, ms) || ms < 0 || ms > 3600000) {
+        error = "--latency wants milliseconds from 0 to 3600000, got \"" + std::string(v) + "\"";
+        return ParseOutcome::Error;
+      }
+      o.LatencyMs = static_cast<int>(ms);
+    } else if (name == "--actions") {
+      if (!value(v)) return ParseOutcome::Error;
+      if (v.empty()) {
+        error = "--actions wants a file name";
+        return ParseOutcome::Error;
+      }
+      o.ActionsFile = std::string(v);
+    } else if (name == "--trace") {
+      if (!value(v)) return ParseOutcome::Error;
+      o.Trace.clear();
+      std::size_t start = 0;
+      for (;;) {
+        const std::size_t comma = v.find(',', start);
+        const std::string_view field = v.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const StateField* f = FindField(field);
+        if (f == nullptr) {
+          error = "--trace: unknown field \"" + std::string(field) + "\"";
+          return ParseOutcome::Error;
+        }
+        o.Trace.push_back(f);
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+      }
+    } else {
+      error = "unknown option " + std::string(arg);
+      return ParseOutcome::Error;
+    }
+  }
+  if (!haveFile) {
+    error = "no NMEA file given";
+    return ParseOutcome::Error;
+  }
+  out = std::move(o);
+  return ParseOutcome::Run;
+}
+
+void ResolveDefaults(ReplayOptions& options, Clock& pcClock) {
+  if (!options.Bias) options.Bias = static_cast<Integer>(pcClock.TimeZoneBias());
+  if (!options.Date) options.Date = DateOf(pcClock.Now());
+}
+
+}  // namespace ordax

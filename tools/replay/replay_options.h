@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/state_fields.h"
+#include "platform/clock.h"
+
+namespace ordax {
+
+struct ReplayOptions {
+  std::optional<Integer> Bias;    // minutes, UTC = local + bias
+  std::optional<Timestamp> Date;  // local date, time of day zero
+  int LatencyMs = 0;
+  std::string ActionsFile;  // empty: no actions
+  std::vector<const StateField*> Trace;
+  std::string NmeaFile;
+};
+
+enum class ParseOutcome { Run, Help, Error };
+
+// Parses the command line after the program name. On Error, `error` says what
+// is wrong; nothing else is checked here (files are read later).
+ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptions& out,
+                             std::string& error);
+
+// Fills the bias and the date that were not given from the PC clock.
+void ResolveDefaults(ReplayOptions& options, Clock& pcClock);
+
+std::string_view ReplayUsage();
+
+}  // namespace ordax
