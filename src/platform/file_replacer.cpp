@@ -1,0 +1,128 @@
+#include "platform/file_replacer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "platform/file_system.h"
+
+namespace ordax {
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+std::string Failure(const std::string& path, int err) {
+  return path + ": " + SystemErrorText(err);
+}
+
+}  // namespace
+
+FileReplacer::FileReplacer(std::string path) : path_(std::move(path)) {}
+
+FileReplacer::~FileReplacer() {
+  Discard();
+}
+
+void FileReplacer::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!committed_ && !tempPath_.empty()) {
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+  }
+}
+
+bool FileReplacer::Open(std::string& error) {
+  Discard();
+  committed_ = false;
+  // A hidden name that no reader of the folder takes for a data file (the
+  // extension is not kept). Created exclusively; a clash only draws again.
+  std::random_device rd;
+  const std::size_t slash = path_.rfind('/');
+  const std::string stem = slash == std::string::npos
+                               ? "." + path_
+                               : path_.substr(0, slash + 1) + "." + path_.substr(slash + 1);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%ld-%08x.tmp", static_cast<long>(::getpid()),
+                  static_cast<unsigned>(rd()));
+    const std::string candidate = stem + suffix;
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      fd_ = fd;
+      tempPath_ = candidate;
+      return true;
+    }
+    if (errno != EEXIST) {
+      error = Failure(path_, errno);
+      return false;
+    }
+  }
+  error = Failure(path_, EEXIST);
+  return false;
+}
+
+bool FileReplacer::Write(std::string_view bytes, std::string& error) {
+  if (fd_ < 0) {
+    error = Failure(path_, EBADF);
+    return false;
+  }
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = Failure(path_, errno);
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool FileReplacer::Flush(std::string& error) {
+  if (fd_ < 0 || ::fsync(fd_) != 0) {
+    error = Failure(path_, fd_ < 0 ? EBADF : errno);
+    return false;
+  }
+  return true;
+}
+
+bool FileReplacer::Commit(std::string& error) {
+  if (!Flush(error)) return false;
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    error = Failure(path_, errno);
+    return false;
+  }
+  if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+    error = Failure(path_, errno);
+    return false;
+  }
+  committed_ = true;
+  tempPath_.clear();
+  // The rename itself reaches the disk only with its folder.
+  const int dir = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    (void)::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) {
+  FileReplacer file(path);
+  return file.Open(error) && file.Write(bytes, error) && file.Commit(error);
+}
+
+}  // namespace ordax
