@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace ordax {
+
+// One serial device opened the way the receiver link needs it: exclusive, raw 8N1,
+// XON/XOFF both ways, DTR and RTS raised, pending data purged. Reads and writes are
+// bounded by a time-out so that a worker thread never blocks for long; a device
+// that goes away (USB unplugged, pty master closed) reports Error instead of data.
+//
+// Read is meant for one thread and Write for whichever thread holds the caller's
+// send lock; Open and Close happen while no other thread uses the port.
+class SerialPort {
+ public:
+  enum class ReadStatus { Data, Timeout, Error };
+
+  SerialPort() = default;
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
+  ~SerialPort();
+
+  // Opens `device` and sets it up at `baud` bits per second. A baud rate that the
+  // driver does not offer leaves the speed as the driver had it; failures of the
+  // other line settings are ignored too (a pty has no modem lines, for example).
+  // Returns false, leaving the port closed, when the device cannot be opened.
+  bool Open(const std::string& device, long baud);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  // The descriptor, or -1 while closed.
+  int Handle() const { return fd_; }
+
+  // Waits up to `timeout` for input and reads what is there, at most `capacity`
+  // bytes, into `buffer`; `got` is the number read.
+  ReadStatus Read(char* buffer, std::size_t capacity, std::size_t& got,
+                  std::chrono::milliseconds timeout);
+  // Writes the block within `timeout` in all; returns the number of bytes written.
+  std::size_t Write(const char* data, std::size_t length, std::chrono::milliseconds timeout);
+
+  // Probes whether `device` opens for reading and writing; it is closed again at once.
+  static bool CanOpen(const std::string& device);
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace ordax
