@@ -1,0 +1,37 @@
+#include "gps/com_rx_thread.h"
+
+namespace ordax {
+
+void TComRxThred::Start() {
+  finished_.store(false, std::memory_order_release);
+  thread_ = std::jthread([this](std::stop_token stop) { Execute(stop); });
+}
+
+void TComRxThred::RequestStop() {
+  thread_.request_stop();
+  idle_.notify_all();
+}
+
+void TComRxThred::Join() {
+  RequestStop();
+  if (thread_.joinable()) thread_.join();
+}
+
+void TComRxThred::Execute(std::stop_token stop) {
+  // The driver's input queue is 4096 bytes; one read takes whatever is waiting.
+  char buffer[4096];
+  while (!stop.stop_requested()) {
+    std::size_t got = 0;
+    const SerialPort::ReadStatus status = port_.Read(buffer, sizeof buffer, got, kReadTimeout);
+    if (status == SerialPort::ReadStatus::Data) {
+      path_.Receive(buffer, got);
+    } else if (status == SerialPort::ReadStatus::Error) {
+      // A failed read counts as a read of nothing, taking as long as one would.
+      std::unique_lock<std::mutex> guard(idleLock_);
+      idle_.wait_for(guard, stop, kReadTimeout, [] { return false; });
+    }
+  }
+  finished_.store(true, std::memory_order_release);
+}
+
+}  // namespace ordax

@@ -1,0 +1,122 @@
+#include "gps/connection_sequence.h"
+
+#include <thread>
+
+namespace ordax {
+
+const std::string ConnectionSequence::kFailureText =
+    "GPSとの接続に失敗しました。\n"
+    "GPSの電源、USBケーブル接続を確認してください。\n"
+    "あるいは、GPSの電源を入れ直してください。";
+
+const char* const ConnectionSequence::kSetup5HzBatch[10] = {
+    "PMTK182,1,2,8004107D",                           // logger: record format
+    "PMTK182,1,3,10",                                 // logger: time interval
+    "PMTK182,1,4,0",                                  // logger: distance interval
+    "PMTK182,1,5,0",                                  // logger: speed interval
+    "PMTK182,1,6,2",                                  // logger: recording method
+    "PMTK300,200,0,0,0,0",                            // a fix every 200 ms
+    "PMTK301,2",                                      // DGPS from SBAS
+    "PMTK313,1",                                      // SBAS search on
+    "PMTK330,0",                                      // datum WGS84
+    "PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0",  // RMC and GGA on every fix
+};
+
+ConnectionSequence::ConnectionSequence(RallyState& state, SerialLink& link, ConnectionView& view)
+    : state_(state), link_(link), view_(view) {
+  timerComm_.setSingleShot(true);
+  timerComm_.callOnTimeout([this] { TimerCommTimer(); });
+}
+
+void ConnectionSequence::SetGpsConnected(bool connected) {
+  std::lock_guard<std::mutex> guard(state_.FixLock);
+  state_.GpsConnected = connected;
+}
+
+void ConnectionSequence::ButtonGpsClick() {
+  if (view_.ButtonGpsCaption() == "open") {
+    setupSteps_.assign(1, kSetup5Hz);
+    link_.SetRxPause(false);
+    view_.SetButtonDataPathEnabled(false);
+    StartProbe();
+    return;
+  }
+  SetGpsConnected(false);
+  link_.SetRxPause(true);
+  std::this_thread::sleep_for(kSettleTime);
+  link_.ClosePort();
+  view_.SetButtonGpsCaption("open");
+  view_.SetButtonDataPathEnabled(true);
+}
+
+void ConnectionSequence::SendProbe() {
+  link_.TxQueue().Append(kProbeCommand);
+  link_.RaiseTxSendNow();
+}
+
+void ConnectionSequence::StartProbe() {
+  link_.EnumeratePorts();
+  if (link_.PortList().empty()) {
+    view_.ShowConfirmation(kFailureText);
+    view_.SetButtonDataPathEnabled(true);
+    return;
+  }
+  view_.SetButtonGpsEnabled(false);
+  link_.Replies().ClearFirmwareText();
+  if (link_.OpenPort(link_.PortList().back(), view_.EditBpsText())) {
+    // Lets the receiver's line settle before the first query.
+    std::this_thread::sleep_for(kSettleTime);
+    SendProbe();
+  }
+  timerComm_.start(kProbeTimeoutMs);
+}
+
+void ConnectionSequence::TimerCommTimer() {
+  timerComm_.stop();
+  if (!link_.Replies().FirmwareText().empty()) return;
+  link_.ClosePort();
+  std::vector<std::string>& ports = link_.PortList();
+  if (!ports.empty()) ports.pop_back();
+  if (ports.empty()) {
+    view_.SetButtonGpsEnabled(true);
+    view_.ShowConfirmation(kFailureText);
+    view_.SetButtonDataPathEnabled(true);
+    return;
+  }
+  link_.Replies().ClearFirmwareText();
+  if (link_.OpenPort(ports.back(), view_.EditBpsText())) SendProbe();
+  timerComm_.start(kProbeTimeoutMs);
+}
+
+void ConnectionSequence::OnFirmwareReceived() {
+  if (link_.Replies().FirmwareText().empty()) return;
+  timerComm_.stop();
+  SetGpsConnected(true);
+  view_.SetButtonGpsCaption("close");
+  view_.SetButtonGpsEnabled(true);
+  RunSetupSteps();
+}
+
+void ConnectionSequence::OnQueueDrained() {
+  RunSetupSteps();
+}
+
+void ConnectionSequence::RunSetupSteps() {
+  if (setupSteps_.empty()) return;
+  const std::string step = setupSteps_.front();
+  setupSteps_.pop_front();
+  if (step == kSetup5Hz) {
+    for (const char* body : kSetup5HzBatch) link_.TxQueue().Append(body);
+    link_.RaiseTxSendNow();
+  }
+}
+
+void ConnectionSequence::OnMessage(unsigned message) {
+  if (message == kFirmwareMsg) {
+    OnFirmwareReceived();
+  } else if (message == kQueueDrainedMsg) {
+    OnQueueDrained();
+  }
+}
+
+}  // namespace ordax

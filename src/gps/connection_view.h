@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace ordax {
+
+// The controls of the GPS page that the connection sequence drives; the main
+// window implements it.
+class ConnectionView {
+ public:
+  virtual ~ConnectionView() = default;
+
+  // ButtonGps: "open" while disconnected, "close" while connected.
+  virtual std::string ButtonGpsCaption() const = 0;
+  virtual void SetButtonGpsCaption(const std::string& caption) = 0;
+  virtual void SetButtonGpsEnabled(bool enabled) = 0;
+  virtual void SetButtonDataPathEnabled(bool enabled) = 0;
+  // The text of EditBps, the baud rate.
+  virtual std::string EditBpsText() const = 0;
+  // A message box with a confirmation icon and a single OK button.
+  virtual void ShowConfirmation(const std::string& text) = 0;
+};
+
+}  // namespace ordax

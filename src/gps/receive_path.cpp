@@ -1,0 +1,37 @@
+#include "gps/receive_path.h"
+
+namespace ordax {
+
+void ReceivePath::Receive(const char* bytes, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    if (RxPause()) {
+      if (assembler_.RxLen > 0) assembler_.Resync();
+      return;
+    }
+    if (const auto line = assembler_.Feed(bytes[k])) Dispatch(*line);
+  }
+}
+
+void ReceivePath::SetRxPause(bool pause) {
+  std::lock_guard<std::mutex> guard(dispatchLock_);
+  rxPause_.store(pause, std::memory_order_release);
+}
+
+void ReceivePath::Dispatch(std::string_view line) {
+  if (line.substr(0, 5) == "$PMTK") {
+    if (mtkSink_) mtkSink_(line);
+  } else if (line.substr(0, 3) == "$GP") {
+    lastGpsLine_.assign(line);
+    if (display_ && mainThread_) {
+      mainThread_->RunAndWait([this] {
+        if (!RxPause()) display_(lastGpsLine_);
+      });
+    }
+    // Not under FixLock: the sink takes it itself, and the main thread never
+    // holds FixLock while it raises the pause.
+    std::lock_guard<std::mutex> guard(dispatchLock_);
+    if (!RxPause() && sentenceSink_) sentenceSink_(lastGpsLine_);
+  }
+}
+
+}  // namespace ordax

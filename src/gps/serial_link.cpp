@@ -1,0 +1,80 @@
+#include "gps/serial_link.h"
+
+#include "engine/text.h"
+#include "gps/command_frame.h"
+
+namespace ordax {
+
+SerialLink::SerialLink(MainThread& mainThread, PortScan scan)
+    : mainThread_(mainThread),
+      scan_(std::move(scan)),
+      replies_(
+          txQueue_, [this](std::string_view body) { return SendFrame(body); }, mainThread),
+      rx_(&mainThread) {
+  rx_.SetMtkSink([this](std::string_view line) { replies_.ParseMtkReply(line); });
+}
+
+SerialLink::~SerialLink() {
+  ClosePort();
+}
+
+void SerialLink::EnumeratePorts() {
+  portList_.clear();
+  for (const std::string& device : ListSerialPorts(scan_)) {
+    portList_.push_back(device);
+    portList_.push_back(device);
+  }
+}
+
+std::string SerialLink::DeviceFor(std::string_view port) const {
+  if (port.find('/') != std::string_view::npos) return std::string(port);
+  long long n = 1;
+  if (!ReadInteger(port, n)) n = 1;
+  const std::vector<std::string> devices = ListSerialPorts(scan_);
+  if (n < 1 || static_cast<unsigned long long>(n) > devices.size()) return {};
+  return devices[static_cast<std::size_t>(n - 1)];
+}
+
+bool SerialLink::OpenPort(std::string_view port, std::string_view bpsText) {
+  if (port_.IsOpen()) return true;
+  long long bps = kDefaultBps;
+  if (!ReadInteger(bpsText, bps)) bps = kDefaultBps;
+  const std::string device = DeviceFor(port);
+  const bool opened = !device.empty() && port_.Open(device, static_cast<long>(bps));
+  if (openObserver_) openObserver_(device.empty() ? std::string(port) : device, opened);
+  if (!opened) return false;
+
+  txQueue_.Create();
+  rx_.Resync();
+  rxThread_ = std::make_unique<TComRxThred>(port_, rx_);
+  txThread_ = std::make_unique<TComTxThred>(
+      txQueue_, [this](std::string_view body) { return SendFrame(body); });
+  rxThread_->Start();
+  txThread_->Start();
+  return true;
+}
+
+void SerialLink::ClosePort() {
+  if (!port_.IsOpen()) return;
+  rxThread_->RequestStop();
+  // The receive thread may be waiting for the main thread to show a line.
+  while (!rxThread_->Finished()) {
+    mainThread_.ServePending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  rxThread_.reset();
+  txThread_.reset();
+  txQueue_.Discard();
+  port_.Close();
+}
+
+bool SerialLink::SendFrame(std::string_view body) {
+  const std::string frame = FrameCommand(body);
+  return port_.Write(frame.data(), frame.size(), kWriteTimeout) == frame.size();
+}
+
+void SerialLink::RaiseTxSendNow() {
+  if (txThread_) txThread_->RaiseTxSendNow();
+}
+
+}  // namespace ordax

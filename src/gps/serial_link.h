@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gps/com_rx_thread.h"
+#include "gps/com_tx_thread.h"
+#include "gps/command_queue.h"
+#include "gps/main_thread.h"
+#include "gps/mtk_reply_parser.h"
+#include "gps/receive_path.h"
+#include "platform/port_list.h"
+#include "platform/serial_port.h"
+
+namespace ordax {
+
+// The one serial port to the receiver and its two worker threads. The main
+// thread opens, closes and queues commands; the receive thread dispatches lines
+// and replies; the transmit thread sends the head of the queue when asked.
+//
+// Ports are device paths. PortList holds each candidate device twice, in
+// natural order, so that a probe working from the end tries the highest device
+// first and every device twice. OpenPort also takes a port number, as the
+// settings and the text rule of the port box know it: the text read as a whole
+// number n (1 when it is not one, so "abc" is port 1) names the n-th device of
+// the candidate list, counted from 1 in the same order ("1" the lowest device).
+class SerialLink {
+ public:
+  using SentenceSink = ReceivePath::LineSink;
+  using Display = ReceivePath::Display;
+  using OpenObserver = std::function<void(const std::string& device, bool opened)>;
+
+  static constexpr long kDefaultBps = 115200;
+  static constexpr std::chrono::milliseconds kWriteTimeout{100};
+
+  SerialLink(MainThread& mainThread, PortScan scan);
+  ~SerialLink();
+
+  // "$GP" lines, on the receive thread (the app binds SentenceProcessor::ProcessSentence).
+  void SetSentenceSink(SentenceSink sink) { rx_.SetSentenceSink(std::move(sink)); }
+  // Shows LastGpsLine, on the main thread while the receive thread waits.
+  void SetDisplay(Display display) { rx_.SetDisplay(std::move(display)); }
+  // Told of every open attempt, on the calling thread; for diagnostics.
+  void SetOpenObserver(OpenObserver observer) { openObserver_ = std::move(observer); }
+
+  // Refills PortList.
+  void EnumeratePorts();
+  std::vector<std::string>& PortList() { return portList_; }
+
+  // Opens `port` (a device path or a port number, see above) at the baud rate of
+  // `bpsText` (115200 when it is not a whole number) and starts both threads.
+  // True on success and when a port is already open.
+  bool OpenPort(std::string_view port, std::string_view bpsText);
+  // Stops both threads and closes the port; nothing while closed. Main thread
+  // only: it serves the receive thread's pending hand-over while it waits.
+  void ClosePort();
+  bool IsOpen() const { return port_.IsOpen(); }
+  // The open port's descriptor, -1 ("none") while closed.
+  int ComHandle() const { return port_.Handle(); }
+  // The device a port text names, empty when it names none.
+  std::string DeviceFor(std::string_view port) const;
+
+  // Frames `body` and writes it now; true when every byte was written.
+  bool SendFrame(std::string_view body);
+  CommandQueue& TxQueue() { return txQueue_; }
+  // Asks the transmit thread to send the head of TxQueue; nothing while closed.
+  void RaiseTxSendNow();
+
+  void SetRxPause(bool pause) { rx_.SetRxPause(pause); }
+  bool RxPause() const { return rx_.RxPause(); }
+
+  MtkReplyParser& Replies() { return replies_; }
+  const ReceivePath& Receiver() const { return rx_; }
+
+ private:
+  MainThread& mainThread_;
+  const PortScan scan_;
+  OpenObserver openObserver_;
+  std::vector<std::string> portList_;
+  SerialPort port_;
+  CommandQueue txQueue_;
+  MtkReplyParser replies_;
+  ReceivePath rx_;
+  std::unique_ptr<TComRxThred> rxThread_;
+  std::unique_ptr<TComTxThred> txThread_;
+};
+
+}  // namespace ordax
