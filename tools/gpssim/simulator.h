@@ -1,0 +1,61 @@
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "live_source.h"
+#include "mtk_receiver.h"
+#include "pty_device.h"
+#include "replay_source.h"
+#include "sentence_writer.h"
+#include "sim_log.h"
+#include "sim_options.h"
+
+namespace ordax::gpssim {
+
+// The receiver as a whole: one pty, the command side, the output at the fix
+// interval, the fault modes and the unplug and replug of --hangup-after.
+class Simulator {
+ public:
+  // How long the device stays away after a hang-up.
+  static constexpr int64_t kReplugDelayMs = 500;
+
+  Simulator(const SimOptions& options, volatile std::sig_atomic_t& stop);
+  ~Simulator();
+
+  // Sets up the source and the pty and prints the device; false with `error`.
+  bool Start(std::string& error);
+  // Runs until `stop` is raised; the exit status.
+  int Run();
+
+ private:
+  int64_t NowMs() const;
+  bool Plug(std::string& error);
+  void Unplug();
+  void Send(const std::string& bytes, int timeoutMs);
+  void EmitEpoch(int64_t fixMs);
+  void EmitReplay(int64_t nowMs);
+  void SendReplies(int64_t nowMs);
+  int64_t NextWakeMs(int64_t nowMs) const;
+  void Wait(int64_t nowMs, int64_t wakeMs);
+
+  const SimOptions& options_;
+  volatile std::sig_atomic_t& stop_;
+  SimLog log_;
+  PtyDevice pty_;
+  MtkReceiver receiver_;
+  SentenceWriter writer_;
+  std::unique_ptr<LiveSource> live_;
+  std::unique_ptr<ReplaySource> replay_;
+  int64_t startNs_ = 0;
+  int64_t nextFixMs_ = 0;
+  int64_t epochCount_ = 0;
+  int intervalMs_ = 1000;
+  bool peerOpen_ = false;
+  bool hungUp_ = false;
+  int64_t replugMs_ = -1;
+};
+
+}  // namespace ordax::gpssim
