@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace ordax {
+
+// The settings file lives in ProgramFolder, every other file in DataFolder.
+// Both end with "/"; a file name is the folder followed by the name.
+struct Folders {
+  std::string ProgramFolder;
+  std::string DataFolder;
+};
+
+inline std::string WithTrailingSeparator(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder.push_back('/');
+  return folder;
+}
+
+}  // namespace ordax

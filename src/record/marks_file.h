@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "record/mark_ring.h"
+
+namespace ordax {
+
+constexpr std::string_view kMarksFileName = "ORDAXcarMark.txt";
+
+// Fills the ring from the lines of a marks file: "lat,lon" (more fields are
+// ignored, fewer skip the line), at most 256 marks, and MarkRingNext left at
+// MarkRingCount mod 256 so that after 256 marks the next one overwrites slot 0.
+// The ring is expected empty.
+void ReadMarks(const std::vector<std::string>& lines, MarkRing& ring);
+
+// "%.7f,%.7f" of slots 0 to MarkRingCount - 1 in slot order.
+std::vector<std::string> MarksLines(const MarkRing& ring);
+
+// Loads the marks file of dataFolder into the (empty) ring; a missing file is Missing.
+ReadResult LoadMarksFile(const std::string& dataFolder, MarkRing& ring, std::string& error);
+
+// Writes the marks file only when the ring holds marks; with none an older file
+// stays as it is. False with the error text when it cannot be written.
+bool SaveMarksFile(const std::string& dataFolder, const MarkRing& ring, std::string& error);
+
+}  // namespace ordax
