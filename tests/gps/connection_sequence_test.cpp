@@ -1,0 +1,282 @@
+// The connection sequence in a Qt event loop against simulated receivers.
+#include "gps/connection_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "gps/command_frame.h"
+#include "gps/line_assembler.h"
+#include "sim_fixture.h"
+
+namespace ordax::test {
+namespace {
+
+using ConnectionTest = SimFixture;
+
+// The checksum of a received frame "$body*hh\r\n", worked out here.
+bool FramedWithChecksum(const std::string& logged) {
+  const std::size_t star = logged.rfind('*');
+  if (logged.empty() || logged[0] != '$' || star == std::string::npos) return false;
+  if (logged.substr(star + 3) != "\\r\\n") return false;
+  uint8_t sum = 0;
+  for (std::size_t k = 1; k < star; ++k) sum ^= static_cast<uint8_t>(logged[k]);
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02X", sum);
+  return logged.substr(star + 1, 2) == hex;
+}
+
+std::string BodyOf(const std::string& logged) {
+  return logged.substr(1, logged.rfind('*') - 1);
+}
+
+TEST_F(ConnectionTest, ProbeTriesTheHighestPortFirstEachTwiceAndTakesTheFirstThatAnswers) {
+  SimProcess& answering = StartSim("gps1");
+  SimProcess& silent = StartSim("gps2", {"--silent"});
+  LinkRig& rig = MakeRig({Port("gps1"), Port("gps2"), Port("gps3")});  // gps3 does not exist
+
+  rig.sequence.ButtonGpsClick();
+  EXPECT_FALSE(rig.view.gpsEnabled);
+  EXPECT_FALSE(rig.view.dataPathEnabled);
+  ASSERT_TRUE(PumpUntil([&] { return rig.Connected(); }, 15s));
+
+  const std::vector<std::string> opens = {Port("gps3") + " (failed)", Port("gps3") + " (failed)",
+                                          Port("gps2"), Port("gps2"), Port("gps1")};
+  EXPECT_EQ(rig.opens, opens);
+  EXPECT_EQ(silent.Events("rx"), std::vector<std::string>(2, "$PMTK605*31\\r\\n"));
+  EXPECT_EQ(answering.Events("rx").at(0), "$PMTK605*31\\r\\n");
+  EXPECT_EQ(rig.view.caption, "close");
+  EXPECT_TRUE(rig.view.gpsEnabled);
+  EXPECT_FALSE(rig.view.dataPathEnabled);
+  EXPECT_TRUE(rig.view.messages.empty());
+  EXPECT_FALSE(rig.sequence.TimerComm().isActive());
+}
+
+TEST_F(ConnectionTest, HigherAnsweringPortIsTakenAndTheLowerOneNeverOpened) {
+  SimProcess& low = StartSim("gps3");
+  StartSim("gps7");
+  LinkRig& rig = MakeRig({Port("gps3"), Port("gps7")});
+  ASSERT_TRUE(ConnectAndWait());
+  EXPECT_EQ(rig.opens, std::vector<std::string>{Port("gps7")});
+  PumpFor(200ms);
+  EXPECT_TRUE(low.Events("peer-open").empty());
+}
+
+TEST_F(ConnectionTest, NoAnsweringPortShowsTheFailureMessageAndLeavesTheLinkClosed) {
+  StartSim("gps1", {"--silent"});
+  LinkRig& rig = MakeRig({Port("gps1"), Port("gps2")});  // gps2 does not exist
+  EXPECT_FALSE(ConnectAndWait());
+  EXPECT_EQ(rig.opens.size(), 4u);
+  ASSERT_EQ(rig.view.messages, std::vector<std::string>{ConnectionSequence::kFailureText});
+  EXPECT_EQ(rig.view.messages[0],
+            "GPSとの接続に失敗しました。\nGPSの電源、USBケーブル接続を確認してください。\n"
+            "あるいは、GPSの電源を入れ直してください。");
+  EXPECT_EQ(rig.view.caption, "open");
+  EXPECT_TRUE(rig.view.gpsEnabled);
+  EXPECT_TRUE(rig.view.dataPathEnabled);
+  EXPECT_FALSE(rig.link.IsOpen());
+  EXPECT_TRUE(rig.link.PortList().empty());
+}
+
+TEST_F(ConnectionTest, NoPortAtAllShowsTheFailureMessageAtOnce) {
+  LinkRig& rig = MakeRig({});
+  rig.sequence.ButtonGpsClick();
+  EXPECT_EQ(rig.view.messages.size(), 1u);
+  EXPECT_TRUE(rig.view.gpsEnabled);
+  EXPECT_TRUE(rig.view.dataPathEnabled);
+  EXPECT_FALSE(rig.sequence.TimerComm().isActive());
+}
+
+TEST_F(ConnectionTest, SetupBatchGoesOutInOrderFramedOneCommandInFlight) {
+  // Slow acknowledgements would let a second command overtake if two were in flight.
+  SimProcess& sim = StartSim("gps", {"--ack-delay", "40"});
+  LinkRig& rig = MakeRig({Port("gps")});
+  ASSERT_TRUE(ConnectAndWait());
+  ASSERT_TRUE(sim.WaitFor("tx", "PMTK001,314,3", 1, 10s)) << testing::PrintToString(sim.Log());
+
+  const std::vector<std::string> rx = sim.Events("rx");
+  ASSERT_EQ(rx.size(), 11u);
+  EXPECT_EQ(rx[0], "$PMTK605*31\\r\\n");
+  EXPECT_EQ(rx[1], "$PMTK182,1,2,8004107D*68\\r\\n");
+  EXPECT_EQ(rx[10], "$PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0*29\\r\\n");
+  for (std::size_t k = 1; k < rx.size(); ++k) {
+    EXPECT_TRUE(FramedWithChecksum(rx[k])) << rx[k];
+    EXPECT_EQ(BodyOf(rx[k]), ConnectionSequence::kSetup5HzBatch[k - 1]);
+  }
+  // In the log every command is answered before the next one arrives.
+  std::vector<std::string> order;
+  for (const std::string& line : sim.Log()) {
+    if (line.find(" rx ") != std::string::npos) order.push_back("rx");
+    if (line.find(" tx ") != std::string::npos) order.push_back("tx");
+  }
+  ASSERT_EQ(order.size(), 22u);
+  for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(order[k], k % 2 ? "tx" : "rx") << k;
+  EXPECT_TRUE(rig.sequence.SetupSteps().empty());
+
+  // Configured: RMC and GGA only, five a second, with fractional seconds.
+  const std::size_t seen = rig.Sentences().size();
+  ASSERT_TRUE(PumpUntil([&] { return rig.Sentences().size() >= seen + 20; }, 10s));
+  const std::vector<std::string> s = rig.Sentences();
+  bool fractional = false;
+  for (std::size_t k = s.size() - 10; k < s.size(); ++k) {
+    EXPECT_TRUE(s[k].rfind("$GPRMC,", 0) == 0 || s[k].rfind("$GPGGA,", 0) == 0) << s[k];
+    if (s[k].compare(13, 4, ".000") != 0) fractional = true;
+  }
+  EXPECT_TRUE(fractional);
+}
+
+TEST_F(ConnectionTest, CloseWhileSentencesArriveDispatchesNothingMoreAndClosesAfter100Ms) {
+  SimProcess& sim = StartSim("gps");
+  LinkRig& rig = MakeRig({Port("gps")});
+  ASSERT_TRUE(ConnectAndWait());
+  ASSERT_TRUE(sim.WaitFor("tx", "PMTK001,314,3", 1, 10s));
+  const int flowing = rig.sentenceCount;
+  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount > flowing + 5; }, 10s));
+
+  const auto click = std::chrono::steady_clock::now();
+  rig.sequence.ButtonGpsClick();
+  EXPECT_GE(std::chrono::steady_clock::now() - click, ConnectionSequence::kSettleTime);
+  const int atClose = rig.sentenceCount;
+  EXPECT_FALSE(rig.link.IsOpen());
+  EXPECT_FALSE(rig.Connected());
+  EXPECT_FALSE(rig.dispatchedWhilePaused);
+  EXPECT_EQ(rig.view.caption, "open");
+  EXPECT_TRUE(rig.view.dataPathEnabled);
+  PumpFor(500ms);
+  EXPECT_EQ(rig.sentenceCount, atClose);
+  EXPECT_TRUE(sim.WaitFor("peer-closed", "", 1, 5s));
+}
+
+// A fault mode of the receiver and what the program must end up with.
+struct FaultCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool connects;
+  bool sentencesFlow;
+};
+
+class FaultModeTest : public SimFixture, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FaultModeTest, ProgramKeepsRunningWithTheRightState) {
+  const FaultCase& c = GetParam();
+  SimProcess& sim = StartSim("gps", c.args);
+  LinkRig& rig = MakeRig({Port("gps")});
+  EXPECT_EQ(ConnectAndWait(), c.connects);
+  if (c.connects) {
+    // Acknowledged or not, every command of the batch goes out.
+    EXPECT_TRUE(sim.WaitFor("rx", "PMTK314", 1, 10s));
+    EXPECT_TRUE(PumpUntil([&] { return rig.sequence.SetupSteps().empty(); }, 5s));
+    EXPECT_EQ(rig.view.caption, "close");
+    EXPECT_TRUE(rig.view.messages.empty());
+    const int now = rig.sentenceCount;
+    EXPECT_TRUE(PumpUntil([&] { return rig.sentenceCount > now + 4; }, 10s));
+  } else {
+    EXPECT_EQ(rig.view.messages.size(), 1u);
+    EXPECT_EQ(rig.view.caption, "open");
+    EXPECT_TRUE(rig.view.gpsEnabled);
+    EXPECT_TRUE(rig.view.dataPathEnabled);
+    EXPECT_FALSE(rig.link.IsOpen());
+  }
+  if (c.sentencesFlow) {
+    EXPECT_NEAR(Lat(), kStandLat, 1e-9);
+    EXPECT_NEAR(Lon(), kStandLon, 1e-9);
+  } else {
+    EXPECT_EQ(rig.sentenceCount, 0);
+    EXPECT_TRUE(rig.list.Lines().empty());
+  }
+  for (const std::string& s : rig.Sentences()) {
+    EXPECT_LE(s.size(), LineAssembler::kRxLineSize);
+    EXPECT_EQ(s.find("GPTXT"), std::string::npos);
+    EXPECT_EQ(s.rfind("$GP", 0), 0u);
+  }
+  if (c.connects) {
+    rig.sequence.ButtonGpsClick();
+    EXPECT_FALSE(rig.link.IsOpen());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultModeTest,
+    testing::Values(
+        // Never answers the query: tried twice, dropped; its sentences still count.
+        FaultCase{"Silent", {"--silent"}, false, true},
+        // The firmware reply fails its checksum; "$GP" checksums are not checked.
+        FaultCase{"BadChecksum", {"--bad-checksum"}, false, true},
+        FaultCase{"LowercaseHex", {"--lowercase-hex"}, false, true},
+        // A refused command moves the batch on like an accepted one.
+        FaultCase{"Nack", {"--nack"}, true, true},
+        FaultCase{"Noise", {"--noise", "--seed", "7"}, true, true},
+        // Without CR no line ever completes, the firmware reply neither.
+        FaultCase{"LfOnly", {"--lf-only"}, false, false},
+        // Sent before the firmware reply and now and then between epochs.
+        FaultCase{"LongLine", {"--long-line"}, true, true}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConnectionTest, HangUpIsSurvivedAndReconnectWorks) {
+  SimProcess& sim = StartSim("gps", {"--hangup-after", "1.5"});
+  LinkRig& rig = MakeRig({Port("gps")});
+  ASSERT_TRUE(ConnectAndWait());
+  ASSERT_TRUE(sim.WaitFor("hangup", "", 1, 10s));
+  PumpFor(300ms);
+  // Only the data flow ends; the link stays as the user left it.
+  EXPECT_TRUE(rig.Connected());
+  EXPECT_EQ(rig.view.caption, "close");
+
+  rig.sequence.ButtonGpsClick();
+  EXPECT_FALSE(rig.link.IsOpen());
+  ASSERT_TRUE(sim.WaitFor("replug", "", 1, 10s));
+  const int before = rig.sentenceCount;
+  ASSERT_TRUE(ConnectAndWait());
+  EXPECT_TRUE(PumpUntil([&] { return rig.sentenceCount > before; }, 10s));
+  EXPECT_TRUE(sim.WaitFor("rx", "PMTK314", 2, 10s));  // configured again after the replug
+}
+
+TEST_F(ConnectionTest, SynthesisedDriveReachesTheEngine) {
+  StartSim("gps", {"--drive", "--date", "2024-05-18", "--start", "00:30:00"});
+  LinkRig& rig = MakeRig({Port("gps")});
+  ASSERT_TRUE(ConnectAndWait());
+  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount > 10; }, 10s));
+  // The drive starts near 35.3 N 137.1 E, standing; UTC 00:30 is 09:30 at UTC+9.
+  EXPECT_NEAR(Lat(), 35.3, 0.1);
+  EXPECT_NEAR(Lon(), 137.1, 0.1);
+  std::lock_guard<std::mutex> guard(rig.state.FixLock);
+  EXPECT_TRUE(rig.state.FixValid);
+  EXPECT_EQ(rig.state.GpsHour, 9);
+  EXPECT_EQ(rig.state.GpsMin, 30);
+}
+
+TEST_F(ConnectionTest, ReplayedCaptureReachesTheEngineInOrder) {
+  const std::string capture = std::string(ORDAX_NMEA_DIR) + "/qt_nmealog.nmea";
+  std::vector<std::string> rmc;
+  {
+    std::ifstream in(capture);
+    ASSERT_TRUE(in) << capture;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.rfind("$GPRMC,", 0) == 0) rmc.push_back(line);
+    }
+  }
+  ASSERT_FALSE(rmc.empty());
+  StartSim("gps", {"--replay", capture, "--fast"});
+  LinkRig& rig = MakeRig({Port("gps")});
+  ASSERT_TRUE(ConnectAndWait());
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        const auto s = rig.Sentences();
+        return !s.empty() && s.back() == rmc.back();
+      },
+      20s))
+      << "the capture's last RMC never arrived";
+  // What arrived is an unbroken tail of the capture's RMC sentences.
+  std::vector<std::string> got;
+  for (const std::string& s : rig.Sentences()) {
+    if (s.rfind("$GPRMC,", 0) == 0) got.push_back(s);
+  }
+  ASSERT_FALSE(got.empty());
+  ASSERT_LE(got.size(), rmc.size());
+  EXPECT_TRUE(std::equal(got.begin(), got.end(), rmc.end() - got.size()));
+}
+
+}  // namespace
+}  // namespace ordax::test

@@ -1,0 +1,129 @@
+// The link alone against the simulator: real bytes over a real pty.
+#include "gps/serial_link.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <atomic>
+
+#include "sim_fixture.h"
+
+namespace ordax::test {
+namespace {
+
+using SerialLinkTest = SimFixture;
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(SerialLinkTest, SentencesReachTheEngineAndTheNineLineList) {
+  StartSim("gps");
+  LinkRig& rig = MakeRig({Port("gps")});
+  ASSERT_TRUE(rig.link.OpenPort(Port("gps"), "115200"));
+  const int handle = rig.link.ComHandle();
+  EXPECT_GE(handle, 0);
+  // Opening again leaves the open port alone.
+  EXPECT_TRUE(rig.link.OpenPort(Port("gps"), "9600"));
+  EXPECT_EQ(rig.link.ComHandle(), handle);
+
+  // Two epochs of RMC GGA GSA GSV GSV VTG at 1 Hz fill the list.
+  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount >= 12; }, 10s));
+  EXPECT_NEAR(Lat(), kStandLat, 1e-9);
+  EXPECT_NEAR(Lon(), kStandLon, 1e-9);
+  rig.link.ClosePort();
+  EXPECT_EQ(rig.link.ComHandle(), -1);
+
+  const std::vector<std::string> sent = rig.Sentences();
+  ASSERT_EQ(rig.list.Lines().size(), 9u);
+  // Newest first: the list is the tail of what was processed, reversed.
+  for (std::size_t k = 0; k < 9; ++k) {
+    EXPECT_EQ(rig.list.Lines()[k], sent[sent.size() - 1 - k]);
+  }
+  EXPECT_EQ(rig.link.Receiver().LastGpsLine(), sent.back());
+  for (const std::string& s : sent) EXPECT_EQ(s.substr(0, 3), "$GP");
+}
+
+TEST_F(SerialLinkTest, SendFrameReachesTheReceiverAndItsReplyIsParsed) {
+  SimProcess& sim = StartSim("gps");
+  LinkRig& rig = MakeRig({Port("gps")});
+  std::vector<unsigned> posted;
+  rig.mainThread.SetMessageHandler([&](unsigned m) { posted.push_back(m); });
+  ASSERT_TRUE(rig.link.OpenPort(Port("gps"), "115200"));
+  EXPECT_TRUE(rig.link.SendFrame("PMTK605"));
+  ASSERT_TRUE(PumpUntil([&] { return !posted.empty(); }, 10s));
+  EXPECT_EQ(posted, std::vector<unsigned>{kFirmwareMsg});
+  EXPECT_EQ(rig.link.Replies().FirmwareText(), "AXN_2.10_3339_2012072601,5223,ORDAXSIM,1.9*1B");
+  EXPECT_EQ(sim.Events("rx"), std::vector<std::string>{"$PMTK605*31\\r\\n"});
+}
+
+TEST_F(SerialLinkTest, PathThatCannotBeOpenedFails) {
+  LinkRig& rig = MakeRig({});
+  EXPECT_FALSE(rig.link.OpenPort(Port("nothing-here"), "115200"));
+  EXPECT_FALSE(rig.link.OpenPort("1", "115200"));  // no port 1 in an empty list
+  EXPECT_EQ(rig.link.ComHandle(), -1);
+  rig.link.ClosePort();  // nothing to do, nothing to break
+}
+
+// Counts the hand-overs that have begun, so a test can close while one waits.
+class CountingMainThread final : public MainThread {
+ public:
+  explicit CountingMainThread(MainThread& inner) : inner_(inner) {}
+  void RunAndWait(const std::function<void()>& work) override {
+    ++begun;
+    inner_.RunAndWait(work);
+  }
+  void Post(unsigned message) override { inner_.Post(message); }
+  void ServePending() override { inner_.ServePending(); }
+  std::atomic<int> begun{0};
+
+ private:
+  MainThread& inner_;
+};
+
+TEST_F(SerialLinkTest, ClosingWhileTheReceiveThreadWaitsForTheMainThreadDoesNotDeadlock) {
+  StartSim("gps");
+  QtMainThread qt;
+  CountingMainThread main(qt);
+  SerialLink link(main, PortScan{{}, {Port("gps")}});
+  std::vector<std::string> shown;
+  link.SetDisplay([&](const std::string& line) { shown.push_back(line); });
+  ASSERT_TRUE(link.OpenPort(Port("gps"), "115200"));
+  // The event loop does not run, so the receive thread blocks in its first hand-over.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (main.begun == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(main.begun, 1);
+  link.ClosePort();  // would hang here if the wait did not serve the hand-over
+  EXPECT_FALSE(link.IsOpen());
+  EXPECT_GE(shown.size(), 1u);
+}
+
+TEST_F(SerialLinkTest, UnpluggedDeviceEndsOnlyTheDataFlowAndComesBack) {
+  SimProcess& sim = StartSim("gps", {"--hangup-after", "1.5"});
+  LinkRig& rig = MakeRig({Port("gps")});
+  ASSERT_TRUE(rig.link.OpenPort(Port("gps"), "115200"));
+  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount > 0; }, 10s));
+  ASSERT_TRUE(sim.WaitFor("hangup", "", 1, 10s));
+
+  // Unplugged: nothing arrives and the receive thread does not spin.
+  PumpFor(300ms);  // what was read before the hang-up
+  const int before = rig.sentenceCount;
+  const double cpu = CpuSeconds();
+  PumpFor(1s);
+  EXPECT_LT(CpuSeconds() - cpu, 0.5);
+  EXPECT_EQ(rig.sentenceCount, before);
+  EXPECT_TRUE(rig.link.IsOpen());
+
+  rig.link.ClosePort();
+  EXPECT_FALSE(rig.link.IsOpen());
+  ASSERT_TRUE(sim.WaitFor("replug", "", 1, 10s));
+  ASSERT_TRUE(rig.link.OpenPort(Port("gps"), "115200"));
+  EXPECT_TRUE(PumpUntil([&] { return rig.sentenceCount > before; }, 10s));
+}
+
+}  // namespace
+}  // namespace ordax::test
