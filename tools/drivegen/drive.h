@@ -34,8 +34,8 @@ namespace ordax {
 // Standing drift adds about 20 m to a fix-to-fix sum over the whole drive.
 //
 // The place is in the northern and eastern hemispheres (35.3 N, 137.1 E). The
-// output is the same for the same options on every platform: no global random
-// state, no floating-point formatting that depends on the locale.
+// same options give the same sentences: no global random state, and numbers are
+// formatted without the locale, so a Qt program using the library is safe too.
 struct DriveOptions {
   int year = 2024;
   int month = 5;
