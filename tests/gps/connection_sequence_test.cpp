@@ -155,6 +155,10 @@ struct FaultCase {
   bool sentencesFlow;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class FaultModeTest : public SimFixture, public testing::WithParamInterface<FaultCase> {};
 
 TEST_P(FaultModeTest, ProgramKeepsRunningWithTheRightState) {
