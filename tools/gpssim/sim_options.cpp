@@ -45,9 +45,15 @@ const char* UsageText() {
          "                    [--start HH:MM:SS] [--date YYYY-MM-DD] [--log FILE]\n"
          "                    [--ack-delay MS] [--seed N] [fault modes]\n"
          "An MTK receiver on a pseudo-terminal; prints the device to open.\n"
-         "Without --replay or --drive it reports a fix standing still.\n"
-         "Fault modes: --silent --bad-checksum --lowercase-hex --nack --noise\n"
-         "             --lf-only --long-line --hangup-after SECONDS\n";
+         "Without --replay or --drive it reports a fix standing still. A replay\n"
+         "ends with its capture; the receiver goes on answering commands.\n"
+         "--start and --date (UTC) set the clock of the drive and the standing fix.\n"
+         "--log FILE records every command received and every reply sent.\n"
+         "Fault modes: --silent (no firmware reply), --bad-checksum, --lowercase-hex,\n"
+         "  --nack (commands refused), --noise (random bytes between lines), --lf-only,\n"
+         "  --long-line (lines over 32768 bytes), --hangup-after SECONDS (the device\n"
+         "  goes away, as if unplugged, and comes back half a second later with a new\n"
+         "  pty, powered up afresh; --link follows it).\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, SimOptions& o, std::string& error) {
