@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/map_link.h"
+#include "engine/nmea_time.h"
 #include "engine/text.h"
 
 namespace ordax {
@@ -62,36 +63,11 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
   std::lock_guard<std::mutex> guard(s_.FixLock);
 
   // Time of day, UTC to local within the day; the date always comes from the PC.
-  const Extended t = ReadNumber(f[1]);
-  const long long whole = TruncToInt(t);
-  const long long utcHour = whole / 10000;
-  const long long utcMin = (whole / 100) % 100;
-  const long long second = TruncToInt(t - static_cast<Extended>(utcHour * 10000 + utcMin * 100));
-  // The digits after the point are a decimal fraction, cut to milliseconds, so
-  // that ".2", ".20" and ".200" all read 0.2 s.
-  int millis = 0;
-  {
-    const std::string_view time = f[1];
-    const std::size_t dot = time.find('.');
-    if (dot != std::string_view::npos) {
-      const std::string_view digits = time.substr(dot + 1, 3);
-      int scale = 100;
-      for (char c : digits) {
-        if (c < '0' || c > '9') {
-          millis = 0;
-          break;
-        }
-        millis += (c - '0') * scale;
-        scale /= 10;
-      }
-    }
-  }
-  long long minuteOfDay = (utcHour * 60 + utcMin + 1440 - s_.TimeZoneBias) % 1440;
-  if (minuteOfDay < 0) minuteOfDay += 1440;
-  s_.GpsHour = static_cast<Word>(minuteOfDay / 60);
-  s_.GpsMin = static_cast<Word>(minuteOfDay % 60);
-  s_.GpsSec = static_cast<Word>(second);
-  s_.GpsSecFrac = static_cast<Extended>(millis) / 1000;
+  const NmeaLocalTime local = ReadNmeaLocalTime(f[1], s_.TimeZoneBias);
+  s_.GpsHour = local.Hour;
+  s_.GpsMin = local.Min;
+  s_.GpsSec = local.Sec;
+  s_.GpsSecFrac = static_cast<Extended>(local.Millis) / 1000;
   s_.GpsTime = static_cast<Extended>(s_.GpsHour) * 3600 + static_cast<Extended>(s_.GpsMin) * 60 +
                s_.GpsSec + s_.GpsSecFrac;
 

@@ -112,9 +112,61 @@ FieldSplit::FieldSplit(std::string_view line, char delim) {
   }
 }
 
+namespace {
+
+// Exact "%.Nf" for moderate magnitudes and up to nine decimals: v * 10^N is
+// computed exactly from the 64-bit significand in 128-bit integers and rounded
+// half to even, as printf rounds the exact binary value. Returns 0 when the value
+// is outside the range this covers.
+std::size_t FastFixed(char* buf, std::size_t size, Extended value, int decimals) {
+  if (decimals < 0 || decimals > 9) return 0;
+  const bool negative = std::signbit(value);
+  const Extended a = negative ? -value : value;
+  if (!(a < 1099511627776.0L)) return 0;  // 2^40
+  unsigned __int128 scaled = 0;  // floor(a * 10^N)
+  bool roundUp = false;
+  if (a != 0) {
+    int exp = 0;
+    const Extended frac = std::frexp(a, &exp);  // a = frac * 2^exp, frac in [0.5, 1)
+    const auto mant = static_cast<uint64_t>(std::ldexp(frac, 64));
+    const int shift = 64 - exp;  // a = mant / 2^shift, shift > 24 here
+    static constexpr uint64_t kPow10Int[] = {1,      10,      100,      1000,      10000,
+                                             100000, 1000000, 10000000, 100000000, 1000000000};
+    const unsigned __int128 product = static_cast<unsigned __int128>(mant) * kPow10Int[decimals];
+    if (shift >= 127) {
+      scaled = 0;  // below 2^-63: rounds to zero at nine decimals or fewer
+    } else {
+      scaled = product >> shift;
+      const unsigned __int128 rest = product - (scaled << shift);
+      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+      roundUp = rest > half || (rest == half && (scaled & 1) != 0);
+    }
+  }
+  if (roundUp) ++scaled;
+  char digits[48];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + static_cast<int>(scaled % 10));
+    scaled /= 10;
+  } while (scaled != 0 || n <= decimals);
+  const std::size_t len = (negative ? 1 : 0) + static_cast<std::size_t>(n) + (decimals > 0 ? 1 : 0);
+  if (len + 1 > size) return 0;
+  char* p = buf;
+  if (negative) *p++ = '-';
+  for (int i = n - 1; i >= 0; --i) {
+    *p++ = digits[i];
+    if (i == decimals && decimals > 0) *p++ = '.';
+  }
+  *p = '\0';
+  return len;
+}
+
+}  // namespace
+
 std::size_t FormatFixed(char* buf, std::size_t size, Extended value, int decimals) {
   if (size == 0) return 0;
   if (!std::isfinite(value)) value = 0;
+  if (const std::size_t n = FastFixed(buf, size, value, decimals); n > 0) return n;
   const auto res = std::to_chars(buf, buf + size - 1, value, std::chars_format::fixed, decimals);
   if (res.ec != std::errc()) {
     buf[0] = '\0';

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <vector>
 
 namespace ordax {
 namespace {
@@ -57,6 +60,40 @@ TEST(IntegerConversions, GarbageNeverOverflows) {
   EXPECT_EQ(RoundHalfEven(2.5L), 2);
   EXPECT_EQ(RoundHalfEven(3.5L), 4);
   EXPECT_EQ(RoundHalfEven(2.9999999L), 3);
+}
+
+}  // namespace
+}  // namespace ordax
+
+namespace ordax {
+namespace {
+
+// The fast fixed-point path must agree with the C library's printf to the last
+// digit, ties and signed zeros included.
+TEST(FormatFixed, AgreesWithPrintfAcrossMagnitudesAndTies) {
+  std::vector<long double> values = {0.0L,   -0.0L,     0.5L,       1.5L,        2.5L,
+                                     -2.5L,  0.125L,    0.375L,     1e-12L,      -1e-12L,
+                                     0.05L,  0.15L,     35.1234567L, 136.12345675L, 99999.99999995L,
+                                     1e11L,  1099511627775.5L, 1099511627776.0L, 1e20L, -49.2741666666L};
+  uint64_t x = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 20000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    const long double v = static_cast<long double>(static_cast<int64_t>(x % 4000000000ull) - 2000000000) /
+                          (1 << (x % 24));
+    values.push_back(v);
+    values.push_back(std::nearbyint(v * 1000) / 1000 + 0.0005L);  // near ties at three decimals
+  }
+  for (const long double v : values) {
+    for (int d = 0; d <= 9; ++d) {
+      char mine[128];
+      char ref[128];
+      FormatFixed(mine, sizeof mine, v, d);
+      std::snprintf(ref, sizeof ref, "%.*Lf", d, v);
+      ASSERT_STREQ(mine, ref) << "decimals " << d;
+    }
+  }
 }
 
 }  // namespace

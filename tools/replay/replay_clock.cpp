@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/nmea_time.h"
 #include "engine/text.h"
 
 namespace ordax {
@@ -12,33 +13,9 @@ bool IsClockLine(std::string_view line) {
 }
 
 int64_t LocalMillisOfLine(std::string_view line, Integer bias) {
-  // Mirrors the time step of the $GPRMC handler; the replay tests check the two
-  // agree on every capture.
-  const FieldSplit f(line);
-  const std::string_view time = f[1];
-  const Extended t = ReadNumber(time);
-  const long long whole = TruncToInt(t);
-  const long long utcHour = whole / 10000;
-  const long long utcMin = (whole / 100) % 100;
-  const long long second = TruncToInt(t - static_cast<Extended>(utcHour * 10000 + utcMin * 100));
-  int millis = 0;
-  const std::size_t dot = time.find('.');
-  if (dot != std::string_view::npos) {
-    int scale = 100;
-    for (char c : time.substr(dot + 1, 3)) {
-      if (c < '0' || c > '9') {
-        millis = 0;
-        break;
-      }
-      millis += (c - '0') * scale;
-      scale /= 10;
-    }
-  }
-  long long minuteOfDay = (utcHour * 60 + utcMin + 1440 - bias) % 1440;
-  if (minuteOfDay < 0) minuteOfDay += 1440;
-  // The processor keeps the second in a Word.
-  const auto sec = static_cast<Word>(second);
-  return minuteOfDay * 60000 + static_cast<int64_t>(sec) * 1000 + millis;
+  const NmeaLocalTime t = ReadNmeaLocalTime(FieldSplit(line)[1], bias);
+  return (static_cast<int64_t>(t.Hour) * 60 + t.Min) * 60000 + static_cast<int64_t>(t.Sec) * 1000 +
+         t.Millis;
 }
 
 int64_t DayTimeline::Place(int64_t msOfDay) {
