@@ -112,9 +112,9 @@ void ConnectionSequence::RunSetupSteps() {
 }
 
 void ConnectionSequence::OnMessage(unsigned message) {
-  if (message == kFirmwareMsg) {
+  if (message == FirmwareMsg) {
     OnFirmwareReceived();
-  } else if (message == kQueueDrainedMsg) {
+  } else if (message == QueueDrainedMsg) {
     OnQueueDrained();
   }
 }

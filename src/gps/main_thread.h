@@ -5,8 +5,8 @@
 namespace ordax {
 
 // Messages the receive thread posts to the main window.
-constexpr unsigned kQueueDrainedMsg = 0x401;  // QueueDrainedMsg: the command queue ran dry
-constexpr unsigned kFirmwareMsg = 0x403;      // FirmwareMsg: the firmware release arrived
+constexpr unsigned QueueDrainedMsg = 0x401;  // the command queue ran dry
+constexpr unsigned FirmwareMsg = 0x403;      // the firmware release arrived
 
 // How the link's worker threads reach the main thread.
 class MainThread {

@@ -20,7 +20,7 @@ bool MtkReplyParser::ParseMtkReply(std::string_view line) {
   const std::string_view code = n > 5 ? line.substr(5) : std::string_view();
   if (code.substr(0, 3) == "001") {
     // A failed or unsupported command moves the queue on like a done one.
-    AdvanceQueue(kQueueDrainedMsg);
+    AdvanceQueue(QueueDrainedMsg);
   } else if (code.substr(0, 3) == "705") {
     {
       std::lock_guard<std::mutex> guard(firmwareLock_);
@@ -28,7 +28,7 @@ bool MtkReplyParser::ParseMtkReply(std::string_view line) {
       if (!text.empty() && text.front() == ',') text.remove_prefix(1);
       firmwareText_.assign(text);
     }
-    AdvanceQueue(kFirmwareMsg);
+    AdvanceQueue(FirmwareMsg);
   }
   return true;
 }

@@ -56,13 +56,13 @@ TEST_F(MtkReplyParserTest, ChecksumRuleDecidesAcceptance) {
 TEST_F(MtkReplyParserTest, AcknowledgementWithEmptyQueuePostsQueueDrained) {
   // A failed command (flag 2) moves on like a done one.
   EXPECT_TRUE(parser.ParseMtkReply("$PMTK001,314,2*37"));
-  EXPECT_EQ(main.posted, std::vector<unsigned>{kQueueDrainedMsg});
+  EXPECT_EQ(main.posted, std::vector<unsigned>{QueueDrainedMsg});
 }
 
 TEST_F(MtkReplyParserTest, FirmwareReplySetsTextWithChecksumAndPostsFirmwareMsg) {
   EXPECT_TRUE(parser.ParseMtkReply("$PMTK705,AXN_2.51_3339_19071200,0002,QUECTEL-L70,1.0*32"));
   EXPECT_EQ(parser.FirmwareText(), "AXN_2.51_3339_19071200,0002,QUECTEL-L70,1.0*32");
-  EXPECT_EQ(main.posted, std::vector<unsigned>{kFirmwareMsg});
+  EXPECT_EQ(main.posted, std::vector<unsigned>{FirmwareMsg});
   parser.ClearFirmwareText();
   EXPECT_EQ(parser.FirmwareText(), "");
   // A bad checksum leaves the text alone.
@@ -91,7 +91,7 @@ TEST_F(MtkReplyParserTest, EachReplySendsTheNextQueuedCommandUntilTheQueueRunsDr
   EXPECT_TRUE(parser.ParseMtkReply("$PMTK001,313,3*31"));
   const std::vector<std::string> order = {"PMTK300,200,0,0,0,0", "PMTK301,2", "PMTK313,1"};
   EXPECT_EQ(sent, order);
-  EXPECT_EQ(main.posted, std::vector<unsigned>{kQueueDrainedMsg});
+  EXPECT_EQ(main.posted, std::vector<unsigned>{QueueDrainedMsg});
 }
 
 }  // namespace

@@ -35,13 +35,13 @@ TEST(QtMainThread, PostedMessagesArriveInOrderOnTheMainThread) {
   std::vector<unsigned> got;
   main.SetMessageHandler([&](unsigned m) { got.push_back(m); });
   std::thread worker([&] {
-    main.Post(kFirmwareMsg);
-    main.Post(kQueueDrainedMsg);
+    main.Post(FirmwareMsg);
+    main.Post(QueueDrainedMsg);
   });
   worker.join();
   EXPECT_TRUE(got.empty());  // nothing runs outside the event loop
   EXPECT_TRUE(test::PumpUntil([&] { return got.size() == 2; }, 10s));
-  EXPECT_EQ(got, (std::vector<unsigned>{kFirmwareMsg, kQueueDrainedMsg}));
+  EXPECT_EQ(got, (std::vector<unsigned>{FirmwareMsg, QueueDrainedMsg}));
 }
 
 TEST(QtMainThread, WaitingForAWorkerWhileServingDoesNotDeadlock) {

@@ -54,7 +54,7 @@ TEST_F(SerialLinkTest, SendFrameReachesTheReceiverAndItsReplyIsParsed) {
   ASSERT_TRUE(rig.link.OpenPort(Port("gps"), "115200"));
   EXPECT_TRUE(rig.link.SendFrame("PMTK605"));
   ASSERT_TRUE(PumpUntil([&] { return !posted.empty(); }, 10s));
-  EXPECT_EQ(posted, std::vector<unsigned>{kFirmwareMsg});
+  EXPECT_EQ(posted, std::vector<unsigned>{FirmwareMsg});
   EXPECT_EQ(rig.link.Replies().FirmwareText(), "AXN_2.10_3339_2012072601,5223,ORDAXSIM,1.9*1B");
   EXPECT_EQ(sim.Events("rx"), std::vector<std::string>{"$PMTK605*31\\r\\n"});
 }
