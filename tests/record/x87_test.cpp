@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -84,6 +85,33 @@ TEST(X87, RoundTripsAcrossTheRangesTheFilesCarry) {
       EXPECT_EQ(test::X87At(std::string_view(reinterpret_cast<const char*>(b.data()), 10), 0),
                 signedV);
     }
+  }
+}
+
+// Random significands and exponents, with the edges of each binade and of the
+// range of double, against the machine's own x87 bytes.
+TEST(X87, MatchesTheMachineLayoutBitForBit) {
+  uint64_t seed = 0x9E3779B97F4A7C15u;
+  auto next = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  const uint64_t edges[] = {uint64_t{1} << 63,           ~uint64_t{0},
+                            (uint64_t{1} << 63) | 1,     (uint64_t{1} << 63) | 0x7FF,
+                            (uint64_t{1} << 63) | 0x400, ~uint64_t{0} << 11};
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t significand = i < 6000 ? edges[i % 6] : next() | (uint64_t{1} << 63);
+    const int exponent = static_cast<int>(next() % 2400) - 1200;  // beyond double both ways
+    Extended v = std::ldexp(static_cast<Extended>(significand), exponent - 63);
+    if (next() & 1) v = -v;
+    const Bytes b = Encode(v);
+    Bytes native{};
+    std::memcpy(native.data(), &v, native.size());
+    ASSERT_EQ(std::memcmp(b.data(), native.data(), b.size()), 0)
+        << Hex(b) << "vs " << Hex(native) << "of 2^" << exponent;
+    ASSERT_EQ(DecodeX87(b.data()), v);
   }
 }
 
