@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "platform/clock.h"
+#include "record/event_log.h"
+
+namespace ordax {
+
+// "log" + "yyyymmddhhnn" of now + ".txt".
+std::string LogFileName(Timestamp now);
+
+// Writes every line of the log, newest entry first, into the data folder under
+// the time now; nothing when the log is empty. The log is not cleared.
+bool SaveLogFile(const EventLog& log, const std::string& dataFolder, Clock& clock,
+                 std::string& error);
+
+}  // namespace ordax
