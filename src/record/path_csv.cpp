@@ -31,10 +31,15 @@ long long Trunc(Extended v) {
 }  // namespace
 
 PathTimeSplit SplitPathTime(Extended t) {
+  // trunc(t / 3600), trunc((t - 3600 h) / 60) and trunc(t - 3600 h - 60 m) are
+  // the whole-number split of trunc(t): the quotients never round up to the next
+  // whole number, as t carries 64 bits and the divisors are small, and the
+  // differences are exact. So one conversion serves all three.
+  const long long whole = Trunc(t);
   PathTimeSplit c;
-  c.Hours = Trunc(t / 3600);
-  c.Minutes = Trunc((t - 3600.0L * c.Hours) / 60);
-  c.Seconds = Trunc(t - 3600.0L * c.Hours - 60.0L * c.Minutes);
+  c.Hours = whole / 3600;
+  c.Minutes = (whole - 3600 * c.Hours) / 60;
+  c.Seconds = whole - 3600 * c.Hours - 60 * c.Minutes;
   c.Milliseconds = RoundEven(1000 * t) % 1000;
   return c;
 }

@@ -1,6 +1,7 @@
 #include "record/path_file.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 #include "engine/text.h"
@@ -17,14 +18,30 @@ bool IsRecce(std::string_view kind) {
   return kind == "RECC";
 }
 
+// The calendar date of PathDate, worked out once for a run of equal dates.
+class DateCache {
+ public:
+  Timestamp Of(Timestamp t) {
+    if (!(t == raw_)) {
+      raw_ = t;
+      date_ = DateOf(t);
+    }
+    return date_;
+  }
+
+ private:
+  Timestamp raw_ = std::numeric_limits<Timestamp>::quiet_NaN();
+  Timestamp date_ = 0;
+};
+
 // Date of the point plus its time of day split as the CSV splits it.
-Timestamp PointTime(const PathBuffers& p, std::size_t i) {
+Timestamp PointTime(const PathBuffers& p, std::size_t i, DateCache& dates) {
   const PathTimeSplit c = SplitPathTime(p.PathTime[i]);
   const double ms = ((static_cast<double>(c.Hours) * 60 + static_cast<double>(c.Minutes)) * 60 +
                      static_cast<double>(c.Seconds)) *
                         1000 +
                     static_cast<double>(c.Milliseconds);
-  return DateOf(p.PathDate[i]) + ms / 86400000.0;
+  return dates.Of(p.PathDate[i]) + ms / 86400000.0;
 }
 
 struct PathSnapshot {
@@ -59,23 +76,24 @@ EncodedPath EncodeStagePath(const PathBuffers& p, Integer pathCount, std::string
   out.Bytes.resize(count * PathRecord::kFileSize);
   auto* data = reinterpret_cast<unsigned char*>(out.Bytes.data());
   const bool recce = IsRecce(pathKind);
-  const Timestamp t0 = PointTime(p, 0);
+  DateCache dates;
+  const Timestamp t0 = PointTime(p, 0, dates);
   // No real point lies at 99.9 N 199.9 E, so point 0 is always written.
   Extended prevLat = 99.9L, prevLon = 199.9L;
   for (std::size_t i = 0; i < count; ++i) {
     if (p.PathLat[i] == prevLat && p.PathLon[i] == prevLon) continue;
     if (i > 0 && recce && p.PathSpeed[i] == 0) continue;
-    PathRecord r;
-    r.Time = PointTime(p, i);
-    r.ElapsedDays = r.Time - t0;
-    r.ElapsedSeconds = static_cast<Extended>(r.ElapsedDays) * 3600 * 24;
-    r.Lat = p.PathLat[i];
-    r.Lon = p.PathLon[i];
-    r.Alt = p.PathAlt[i];
-    r.Speed = p.PathSpeed[i];
-    r.Course = p.PathCourse[i];
-    r.Trip = p.PathTrip[i];
-    r.Sats = p.PathSats[i];
+    const Timestamp time = PointTime(p, i, dates);
+    const PathRecord r{.Time = time,
+                       .ElapsedDays = time - t0,
+                       .ElapsedSeconds = static_cast<Extended>(time - t0) * 3600 * 24,
+                       .Lat = p.PathLat[i],
+                       .Lon = p.PathLon[i],
+                       .Alt = p.PathAlt[i],
+                       .Speed = p.PathSpeed[i],
+                       .Course = p.PathCourse[i],
+                       .Trip = p.PathTrip[i],
+                       .Sats = p.PathSats[i]};
     EncodePathRecord(r, data + static_cast<std::size_t>(out.Records) * PathRecord::kFileSize);
     ++out.Records;
     prevLat = p.PathLat[i];

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace ordax {
@@ -64,7 +65,7 @@ bool Significand(Extended scaled, uint64_t& out) {
 // from the two doubles' IEEE bits with integer arithmetic. Each x87 operation
 // costs many cycles, so this keeps a full path file (252000 values) cheap.
 // False for values far outside the range of double, which take the general path.
-bool EncodeFromDoubles(Extended value, unsigned char* out) {
+bool EncodeFromDoubles(const Extended& value, unsigned char* out) {
   const double head = static_cast<double>(value);
   const uint64_t bits = std::bit_cast<uint64_t>(head);
   const int e = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
@@ -90,7 +91,7 @@ bool EncodeFromDoubles(Extended value, unsigned char* out) {
 
 }  // namespace
 
-void EncodeX87(Extended value, unsigned char* out) {
+void EncodeX87(const Extended& value, unsigned char* out) {
   if constexpr (std::numeric_limits<Extended>::digits == 64) {
     if (EncodeFromDoubles(value, out)) return;
   }
@@ -152,13 +153,23 @@ Extended DecodeX87(const unsigned char* in) {
   return negative ? -v : v;
 }
 
+// Integers are written and read as bytes; on a little-endian machine that is a
+// plain copy of the integer, elsewhere the bytes are swapped into place.
 void PutUint64Le(uint64_t v, unsigned char* out) {
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &v, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
+  }
 }
 
 uint64_t GetUint64Le(const unsigned char* in) {
   uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | in[i];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, in, 8);
+  } else {
+    for (int i = 7; i >= 0; --i) v = (v << 8) | in[i];
+  }
   return v;
 }
 

@@ -13,7 +13,9 @@ namespace ordax {
 // on x86-64 and whose layout differs on other machines.
 constexpr int kX87Size = 10;
 
-void EncodeX87(Extended value, unsigned char* out);
+// By reference: on x86-64 a long double passed by value is one more 10-byte store
+// and load, which a full path file pays 252000 times.
+void EncodeX87(const Extended& value, unsigned char* out);
 Extended DecodeX87(const unsigned char* in);
 
 // Little-endian fields of the binary formats.
