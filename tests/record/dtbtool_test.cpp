@@ -1,47 +1,20 @@
 // Runs the real ordax-dtb on files our writers made.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "file_test_support.h"
 #include "record/day_track_file.h"
 #include "record/path_file.h"
 #include "record/text_file.h"
+#include "run_tool.h"
 
 #ifdef ORDAX_DTB_TOOL
 
 namespace ordax {
 namespace {
 
-struct ToolRun {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-ToolRun RunTool(const test::TempFolder& dir, std::vector<std::string> args) {
-  const std::string out = dir / "tool.out", err = dir / "tool.err";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(o, 1);
-    ::dup2(e, 2);
-    args.insert(args.begin(), ORDAX_DTB_TOOL);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(ORDAX_DTB_TOOL, argv.data());
-    ::_exit(127);
-  }
-  ToolRun r;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.Out = test::ReadBytes(out);
-  r.Err = test::ReadBytes(err);
-  return r;
+test::ToolRun RunTool(const test::TempFolder& dir, std::vector<std::string> args) {
+  return test::RunTool(ORDAX_DTB_TOOL, dir, std::move(args));
 }
 
 // A 12-point stage: every point distinct and moving, so the file keeps them all.
@@ -75,13 +48,13 @@ class DtbToolTest : public ::testing::Test {
 };
 
 TEST_F(DtbToolTest, CsvGivesTheExportLines) {
-  const ToolRun r = RunTool(dir_, {"csv", file_});
+  const test::ToolRun r = RunTool(dir_, {"csv", file_});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out, StagePathCsv(p_, s_.PathCount));
 }
 
 TEST_F(DtbToolTest, DumpPrintsOneLinePerRecord) {
-  const ToolRun r = RunTool(dir_, {"dump", file_});
+  const test::ToolRun r = RunTool(dir_, {"dump", file_});
   ASSERT_EQ(r.Status, 0) << r.Err;
   const std::vector<std::string> lines = SplitTextLines(r.Out);
   ASSERT_EQ(lines.size(), 13u);
@@ -93,7 +66,7 @@ TEST_F(DtbToolTest, DumpPrintsOneLinePerRecord) {
 }
 
 TEST_F(DtbToolTest, GpxTrackInUtc) {
-  const ToolRun r = RunTool(dir_, {"gpx", "--bias", "-540", file_});
+  const test::ToolRun r = RunTool(dir_, {"gpx", "--bias", "-540", file_});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\"", 0), 0u);
   EXPECT_NE(r.Out.find("<name>SS201105141730</name>"), std::string::npos);
@@ -115,7 +88,7 @@ TEST_F(DtbToolTest, ReadsTheDayTrackFile) {
   ManualClock clock(EncodeDateTime({2011, 5, 14, 18, 5, 0, 0}));
   std::string error;
   ASSERT_TRUE(SaveDayTrack(track, dir_.Path(), clock, error));
-  const ToolRun r = RunTool(dir_, {"dump", dir_ / "QZ201105141805.dtb"});
+  const test::ToolRun r = RunTool(dir_, {"dump", dir_ / "QZ201105141805.dtb"});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(SplitTextLines(r.Out).size(), 4u);
   EXPECT_NE(r.Out.find(" 35.5000000 "), std::string::npos);
@@ -135,7 +108,7 @@ TEST_F(DtbToolTest, BadInputIsAClearErrorWithStatusTwo) {
       {{}, "usage"},
   };
   for (const Case& c : cases) {
-    const ToolRun r = RunTool(dir_, c.args);
+    const test::ToolRun r = RunTool(dir_, c.args);
     EXPECT_EQ(r.Status, 2) << c.message;
     EXPECT_NE(r.Err.find(c.message), std::string::npos) << r.Err;
     EXPECT_EQ(r.Out, "");
