@@ -6,8 +6,15 @@ namespace ordax {
 
 namespace {
 
-// Days from 1970-01-01 to the given civil date (Howard Hinnant's algorithm).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+constexpr int64_t kEpochOffset = 25569;  // 1970-01-01 as a day number
+
+}  // namespace
+
+// Howard Hinnant's civil-date algorithms.
+int64_t DaysFromCivil(int year, int month, int day) {
+  int64_t y = year;
+  const auto m = static_cast<unsigned>(month);
+  const auto d = static_cast<unsigned>(day);
   y -= m <= 2;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
   const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -29,14 +36,16 @@ void CivilFromDays(int64_t z, int& year, int& month, int& day) {
   year = static_cast<int>(y + (month <= 2));
 }
 
-constexpr int64_t kEpochOffset = 25569;  // 1970-01-01 as a day number
-
-}  // namespace
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
 
 int32_t DayNumber(int year, int month, int day) {
   return static_cast<int32_t>(
-      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
-      kEpochOffset);
+DaysFromCivil(year, month, day) + kEpochOffset);
 }
 
 Timestamp EncodeDate(int year, int month, int day) { return DayNumber(year, month, day); }

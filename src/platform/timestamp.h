@@ -18,6 +18,11 @@ struct LocalDateTime {
   int Millisecond = 0;
 };
 
+// Days since 1970-01-01 of a civil date (proleptic Gregorian), and back.
+int64_t DaysFromCivil(int year, int month, int day);
+void CivilFromDays(int64_t days, int& year, int& month, int& day);
+int DaysInMonth(int year, int month);
+
 // Day number of a calendar date (proleptic Gregorian), 0 for 1899-12-30.
 int32_t DayNumber(int year, int month, int day);
 Timestamp EncodeDate(int year, int month, int day);

@@ -1,5 +1,7 @@
 #include "drivegen/drive.h"
 
+#include "platform/timestamp.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -103,37 +105,6 @@ double Unit(uint64_t seed, uint64_t key) {
   return static_cast<double>(Mix(seed * 0x100000001B3ULL ^ Mix(key)) >> 11) * 0x1.0p-53;
 }
 
-bool IsLeap(int y) {
-  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int DaysInMonth(int y, int m) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
-}
-
-// Days since 1970-01-01 and back (proleptic Gregorian).
-int32_t DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yoe = y - era * 400;
-  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int32_t z, int& y, int& m, int& d) {
-  z += 719468;
-  const int32_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int32_t doe = z - era * 146097;
-  const int32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int32_t mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y = yoe + era * 400 + (m <= 2);
-}
-
 void AppendInt(std::string& out, long long v, int width) {
   char buf[24];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -191,7 +162,7 @@ Drive::Drive(const DriveOptions& options) : opt_(options) {
       o.startSec > 59) {
     throw std::invalid_argument("no such time of day");
   }
-  startDay_ = DaysFromCivil(o.year, o.month, o.day);
+  startDay_ = static_cast<int32_t>(DaysFromCivil(o.year, o.month, o.day));
   startMs_ = ((o.startHour * 60LL + o.startMin) * 60 + o.startSec) * 1000;
   stepMs_ = 1000 / o.rateHz;
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/timestamp.h"
+
 namespace ordax::gpssim {
 
 // One position fix as the receiver reports it.
@@ -24,9 +26,5 @@ std::string GsaBody(const SimFix& fix);
 // The GSV group: `count` sentences, each body written to out[0..count).
 int GsvBodies(const SimFix& fix, std::string out[3]);
 std::string VtgBody(const SimFix& fix);
-
-// Days since 1970-01-01 of a calendar date, and back.
-int64_t DaysFromCivil(int year, int month, int day);
-void CivilFromDays(int64_t days, int& year, int& month, int& day);
 
 }  // namespace ordax::gpssim
