@@ -23,8 +23,6 @@ class FileReplacer {
   // Flushes, closes and renames over the target, then flushes the folder entry.
   bool Commit(std::string& error);
 
-  const std::string& TempPath() const { return tempPath_; }
-
  private:
   void Discard();
 

@@ -56,11 +56,6 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::strin
   return ReadResult::Ok;
 }
 
-bool FileExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
 bool FolderExists(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -94,10 +89,6 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
     return false;
   }
   return true;
-}
-
-void DeleteFileSilently(const std::string& path) {
-  (void)::unlink(path.c_str());
 }
 
 }  // namespace ordax

@@ -17,7 +17,6 @@ std::string SystemErrorText(int err);
 ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error,
                          std::size_t maxBytes = SIZE_MAX);
 
-bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
 struct FolderEntry {
@@ -27,8 +26,5 @@ struct FolderEntry {
 
 // The entries of a folder in the order the system returns them, without "." and "..".
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, std::string& error);
-
-// Removes a file; a failure is ignored on purpose.
-void DeleteFileSilently(const std::string& path);
 
 }  // namespace ordax
