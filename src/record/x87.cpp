@@ -49,7 +49,7 @@ bool Significand(Extended scaled, uint64_t& out) {
   if (low >= kTwo63 - 0.5L) return false;
   if constexpr (std::numeric_limits<Extended>::digits <= 64) {
     // low is a whole number below 2^63: its nearest double and the exact rest
-    // convert to integers in SSE registers, cheaper still than llrint.
+    // convert to integers outside the x87 unit, cheaper still than llrint.
     const double head = static_cast<double>(low);
     const double rest = static_cast<double>(low - static_cast<Extended>(head));
     out = kIntegerBit |
@@ -97,7 +97,7 @@ void EncodeX87(const Extended& value, unsigned char* out) {
   }
   const Extended magnitude = std::fabs(value);
   if (magnitude >= kFastMin && magnitude <= kFastMax) {
-    const bool negative = value < 0;  // signbit costs a slow fxam on x87; only zero needs it
+    const bool negative = value < 0;  // zero, whose sign needs signbit, takes the last path
     const int e = BinaryExponent(magnitude);
     uint64_t significand = 0;
     if (!Significand(magnitude * static_cast<Extended>(Pow2(63 - e)), significand)) {
