@@ -266,15 +266,20 @@ std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args) {
   return out;
 }
 
+// llrint rounds in the current mode (to nearest, ties to even) without the x87
+// control-word switch of a cast or the environment save of nearbyint, which
+// makes it many times cheaper on the hot paths.
 long long TruncToInt(Extended v) {
-  if (!std::isfinite(v) || v >= 9.2e18L || v <= -9.2e18L) return 0;
-  return static_cast<long long>(v);
+  if (!(v > -9.2e18L && v < 9.2e18L)) return 0;
+  long long r = std::llrint(v);
+  if (v >= 0 && static_cast<Extended>(r) > v) --r;
+  if (v < 0 && static_cast<Extended>(r) < v) ++r;
+  return r;
 }
 
 long long RoundHalfEven(Extended v) {
-  if (!std::isfinite(v) || v >= 9.2e18L || v <= -9.2e18L) return 0;
-  const Extended r = std::nearbyint(v);  // default rounding mode: to nearest, ties to even
-  return static_cast<long long>(r);
+  if (!(v > -9.2e18L && v < 9.2e18L)) return 0;
+  return std::llrint(v);
 }
 
 }  // namespace ordax

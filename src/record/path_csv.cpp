@@ -6,41 +6,17 @@
 
 namespace ordax {
 
-namespace {
-
-// TruncToInt and RoundHalfEven as the path file needs them 36000 times a store:
-// llrint rounds in the current mode (to nearest, ties to even) without switching
-// the x87 control word as a cast or nearbyint does, which makes it many times
-// cheaper. Same results, values out of range or not finite give 0.
-bool InRange(Extended v) {
-  return v > -9.2e18L && v < 9.2e18L;
-}
-
-long long RoundEven(Extended v) {
-  return InRange(v) ? std::llrint(v) : 0;
-}
-
-long long Trunc(Extended v) {
-  if (!InRange(v)) return 0;
-  long long r = std::llrint(v);
-  if (v >= 0 && static_cast<Extended>(r) > v) --r;
-  if (v < 0 && static_cast<Extended>(r) < v) ++r;
-  return r;
-}
-
-}  // namespace
-
 PathTimeSplit SplitPathTime(Extended t) {
   // trunc(t / 3600), trunc((t - 3600 h) / 60) and trunc(t - 3600 h - 60 m) are
   // the whole-number split of trunc(t): the quotients never round up to the next
   // whole number, as t carries 64 bits and the divisors are small, and the
   // differences are exact. So one conversion serves all three.
-  const long long whole = Trunc(t);
+  const long long whole = TruncToInt(t);
   PathTimeSplit c;
   c.Hours = whole / 3600;
   c.Minutes = (whole - 3600 * c.Hours) / 60;
   c.Seconds = whole - 3600 * c.Hours - 60 * c.Minutes;
-  c.Milliseconds = RoundEven(1000 * t) % 1000;
+  c.Milliseconds = RoundHalfEven(1000 * t) % 1000;
   return c;
 }
 

@@ -60,6 +60,11 @@ TEST(IntegerConversions, GarbageNeverOverflows) {
   EXPECT_EQ(RoundHalfEven(2.5L), 2);
   EXPECT_EQ(RoundHalfEven(3.5L), 4);
   EXPECT_EQ(RoundHalfEven(2.9999999L), 3);
+  EXPECT_EQ(RoundHalfEven(-2.5L), -2);
+  EXPECT_EQ(TruncToInt(2.9999999999L), 2);
+  EXPECT_EQ(TruncToInt(-0.5L), 0);
+  EXPECT_EQ(TruncToInt(-3.0L), -3);
+  EXPECT_EQ(TruncToInt(9.3e18L), 0);
 }
 
 }  // namespace
