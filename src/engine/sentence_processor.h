@@ -22,6 +22,7 @@ class SentenceProcessor {
  private:
   void ProcessRmc(std::string_view line);
   void ProcessGga(std::string_view line);
+  void BuildCurPosUrl(Timestamp now);
   void UpdateFix(Extended lat, Extended lon, Timestamp now);
 
   RallyState& s_;

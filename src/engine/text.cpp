@@ -1,6 +1,8 @@
 #include "engine/text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -26,61 +28,44 @@ constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L
 }  // namespace
 
 Extended ReadNumber(std::string_view text) {
-  std::string_view t = TrimBlanks(text);
-  if (t.empty()) return 0;
-  bool negative = false;
-  std::size_t i = 0;
-  if (t[0] == '+' || t[0] == '-') {
-    negative = t[0] == '-';
-    i = 1;
-  }
-  // Fast path: up to 19 significant digits and no exponent, which covers every
-  // NMEA field. One multiplication or division by an exact power of ten rounds
-  // correctly.
+  const char* p = text.data();
+  const char* e = p + text.size();
+  while (p < e && IsBlank(*p)) ++p;
+  while (e > p && IsBlank(e[-1])) --e;
+  if (p == e) return 0;
+  // Fast path: optional sign, up to 19 digits with at most one point, which
+  // covers every NMEA field. One division by an exact power of ten rounds
+  // correctly. Anything else goes to the general reader below.
+  const char* q = p;
+  const bool negative = *q == '-';
+  if (*q == '-' || *q == '+') ++q;
   uint64_t mantissa = 0;
   int digits = 0;
-  int fracDigits = 0;
-  bool sawDigit = false;
-  bool sawPoint = false;
-  bool fast = true;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c >= '0' && c <= '9') {
-      sawDigit = true;
-      if (mantissa == 0 && c == '0') {
-        if (sawPoint) ++fracDigits;
-        continue;
-      }
-      if (digits >= 19) {
-        fast = false;
-        break;
-      }
-      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+  int fracDigits = -1;  // -1: no point seen
+  for (; q < e; ++q) {
+    const unsigned d = static_cast<unsigned>(*q - '0');
+    if (d <= 9) {
+      mantissa = mantissa * 10 + d;
       ++digits;
-      if (sawPoint) ++fracDigits;
-    } else if (c == '.' && !sawPoint) {
-      sawPoint = true;
+      if (fracDigits >= 0) ++fracDigits;
+    } else if (*q == '.' && fracDigits < 0) {
+      fracDigits = 0;
     } else {
-      fast = false;
       break;
     }
   }
-  if (fast) {
-    if (!sawDigit) return 0;
+  if (q == e && digits > 0 && digits <= 19) {
     long double v = static_cast<long double>(mantissa);
-    if (fracDigits > 0) {
-      if (fracDigits < 28) {
-        v /= kPow10[fracDigits];
-      } else {
-        fast = false;
-      }
-    }
-    if (fast) return negative ? -v : v;
+    if (fracDigits > 0) v /= kPow10[fracDigits];
+    return negative ? -v : v;
   }
+  std::string_view t(p, static_cast<std::size_t>(e - p));
   // General form: digits, point, exponent. from_chars wants no leading '+'.
   std::string_view body = t;
-  if (body[0] == '+') body.remove_prefix(1);
-  if (body.empty() || body[0] == '+') return 0;
+  if (body[0] == '+') {
+    body.remove_prefix(1);
+    if (body.empty() || body[0] == '+' || body[0] == '-') return 0;
+  }
   long double v = 0;
   const auto res = std::from_chars(body.data(), body.data() + body.size(), v,
                                    std::chars_format::general);
@@ -100,16 +85,22 @@ bool ReadInteger(std::string_view text, long long& out) {
   return true;
 }
 
-FieldSplit::FieldSplit(std::string_view line, char delim) {
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t pos = line.find(delim, start);
-    const std::size_t end = pos == std::string_view::npos ? line.size() : pos;
-    if (stored_ < kMaxFields) fields_[stored_++] = line.substr(start, end - start);
-    ++count_;
-    if (pos == std::string_view::npos) break;
-    start = pos + 1;
+FieldSplit::FieldSplit(std::string_view line, char delim) : base_(line.data()) {
+  // A plain scan with the counters in registers: NMEA fields are short.
+  const char* const begin = line.data();
+  const uint32_t size = static_cast<uint32_t>(std::min<std::size_t>(line.size(), UINT32_MAX));
+  std::size_t stored = 0;
+  std::size_t count = 0;
+  uint32_t start = 0;
+  for (uint32_t i = 0; i < size; ++i) {
+    if (begin[i] != delim) continue;
+    if (stored < kMaxFields) spans_[stored++] = {start, i - start};
+    ++count;
+    start = i + 1;
   }
+  if (stored < kMaxFields) spans_[stored++] = {start, size - start};
+  stored_ = stored;
+  count_ = count + 1;
 }
 
 namespace {
@@ -143,19 +134,31 @@ std::size_t FastFixed(char* buf, std::size_t size, Extended value, int decimals)
     }
   }
   if (roundUp) ++scaled;
-  char digits[48];
-  int n = 0;
+  // One wide division splits the whole and the decimal digits; the rest is
+  // 64-bit work (the whole part is below 2^40, the decimals below 10^9).
+  static constexpr uint64_t kScale[] = {1,      10,      100,      1000,      10000,
+                                        100000, 1000000, 10000000, 100000000, 1000000000};
+  uint64_t whole = static_cast<uint64_t>(scaled / kScale[decimals]);
+  uint64_t fraction = static_cast<uint64_t>(scaled % kScale[decimals]);
+  char wholeDigits[24];
+  int nWhole = 0;
   do {
-    digits[n++] = static_cast<char>('0' + static_cast<int>(scaled % 10));
-    scaled /= 10;
-  } while (scaled != 0 || n <= decimals);
-  const std::size_t len = (negative ? 1 : 0) + static_cast<std::size_t>(n) + (decimals > 0 ? 1 : 0);
+    wholeDigits[nWhole++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  const std::size_t len = (negative ? 1 : 0) + static_cast<std::size_t>(nWhole) +
+                          (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
   if (len + 1 > size) return 0;
   char* p = buf;
   if (negative) *p++ = '-';
-  for (int i = n - 1; i >= 0; --i) {
-    *p++ = digits[i];
-    if (i == decimals && decimals > 0) *p++ = '.';
+  while (nWhole > 0) *p++ = wholeDigits[--nWhole];
+  if (decimals > 0) {
+    *p++ = '.';
+    for (int i = decimals - 1; i >= 0; --i) {
+      p[i] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    p += decimals;
   }
   *p = '\0';
   return len;
@@ -213,9 +216,12 @@ void AppendFormat(std::string& out, std::string_view fmt, std::initializer_list<
   const FmtArg* arg = args.begin();
   auto next = [&]() -> const FmtArg* { return arg != args.end() ? arg++ : nullptr; };
   for (std::size_t i = 0; i < fmt.size(); ++i) {
-    const char c = fmt[i];
-    if (c != '%' || i + 1 >= fmt.size()) {
-      out.push_back(c);
+    if (fmt[i] != '%' || i + 1 >= fmt.size()) {
+      // Copy the run of literal text up to the next conversion at once.
+      std::size_t end = fmt.find('%', i + 1);
+      if (end == std::string_view::npos || end + 1 >= fmt.size()) end = fmt.size();
+      out.append(fmt.substr(i, end - i));
+      i = end - 1;
       continue;
     }
     ++i;

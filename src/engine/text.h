@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -29,11 +30,19 @@ class FieldSplit {
   std::size_t Count() const { return count_; }
   // Field i, or empty text when i is past the stored fields.
   std::string_view operator[](std::size_t i) const {
-    return i < stored_ && i < kMaxFields ? fields_[i] : std::string_view();
+    return i < stored_ && i < kMaxFields ? std::string_view(base_ + spans_[i].Start, spans_[i].Length)
+                                         : std::string_view();
   }
 
  private:
-  std::string_view fields_[kMaxFields];
+  // Offsets rather than views, left uninitialised past stored_: the split runs
+  // for every sentence and must not pay for clearing 48 slots.
+  struct Span {
+    uint32_t Start;
+    uint32_t Length;
+  };
+  const char* base_;
+  Span spans_[kMaxFields];
   std::size_t stored_ = 0;
   std::size_t count_ = 0;
 };
