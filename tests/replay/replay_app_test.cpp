@@ -223,7 +223,9 @@ TEST(Replay, ErrorsExitTwoAndRunNothing) {
       {{"--trace", "", nmea}, "--trace: unknown field \"\""},
       {{"--frobnicate", nmea}, "unknown option --frobnicate"},
       {{nmea + ".missing"}, nmea + ".missing: cannot open"},
-      {{dir}, dir + ": cannot read"},
+      {{dir}, dir + ": Is a directory"},
+      {{"--data", dir + "/nope", nmea}, dir + "/nope: no such folder"},
+      {{"--csv", nmea}, "--csv needs --data DIR"},
       {{"--actions", bad + ".missing", nmea}, bad + ".missing: cannot open"},
       {{"--actions", bad, nmea}, bad + ":2: bad value \"x\" for SsPhase"},
   };

@@ -30,7 +30,7 @@ TEST(LocalMillisOfLine, AgreesWithTheSentenceProcessorOnCapturesAndGarbage) {
         "genivi_munich", "gpsd_gp-320fw-coldboot", "genivi_geko_regensburg"}) {
     std::vector<std::string> file;
     std::string error;
-    ASSERT_TRUE(ReadTextLines(std::string(ORDAX_NMEA_DIR) + "/" + name + ".nmea", file, error))
+    ASSERT_TRUE(ReadRawLines(std::string(ORDAX_NMEA_DIR) + "/" + name + ".nmea", file, error))
         << error;
     for (std::string& l : file) {
       if (l.rfind("$GPRMC", 0) == 0) lines.push_back(std::move(l));

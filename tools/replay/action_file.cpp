@@ -207,7 +207,7 @@ bool ParseActions(const std::vector<std::string>& lines, std::string_view fileNa
 
 bool LoadActionFile(const std::string& path, std::vector<Action>& out, std::string& error) {
   std::vector<std::string> lines;
-  if (!ReadTextLines(path, lines, error)) return false;
+  if (!ReadRawLines(path, lines, error)) return false;
   return ParseActions(lines, path, out, error);
 }
 

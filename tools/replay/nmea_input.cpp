@@ -1,9 +1,8 @@
 #include "replay/nmea_input.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+
+#include "platform/file_system.h"
 
 namespace ordax {
 
@@ -22,30 +21,19 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  errno = 0;
-  std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    error = path + ": cannot open: " + std::strerror(errno);
-    return false;
-  }
+bool ReadRawLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
   std::string text;
-  char buf[65536];
-  for (;;) {
-    const std::size_t n = std::fread(buf, 1, sizeof buf, file.get());
-    text.append(buf, n);
-    if (n < sizeof buf) break;
+  switch (ReadWholeFile(path, text, error)) {
+    case ReadResult::Ok:
+      lines = SplitLines(text);
+      return true;
+    case ReadResult::Missing:
+      error = path + ": cannot open: " + SystemErrorText(ENOENT);
+      return false;
+    case ReadResult::Failed:
+      break;
   }
-  if (std::ferror(file.get())) {
-    // A folder opens but does not read; so does a file on a failing disk.
-    error = path + ": cannot read: " + std::strerror(errno != 0 ? errno : EIO);
-    return false;
-  }
-  lines = SplitLines(text);
-  return true;
+  return false;
 }
 
 }  // namespace ordax

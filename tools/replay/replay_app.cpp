@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/map_link.h"
+#include "platform/file_system.h"
+#include "record/folders.h"
 #include "replay/nmea_input.h"
 #include "replay/replay_clock.h"
 #include "replay/replay_options.h"
@@ -10,6 +12,25 @@
 #include "replay/replay_session.h"
 
 namespace ordax {
+
+namespace {
+
+// File errors of the data folder, on stderr; the run goes on.
+class StreamErrors final : public MessageSink {
+ public:
+  explicit StreamErrors(std::ostream& err) : err_(err) {}
+  void ShowError(std::string_view text) override {
+    err_ << "ordax-replay: " << text << "\n";
+    ++count_;
+  }
+  int Count() const { return count_; }
+
+ private:
+  std::ostream& err_;
+  int count_ = 0;
+};
+
+}  // namespace
 
 int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
               Clock& pcClock) {
@@ -29,7 +50,7 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
 
   // Everything is read and checked before the first sentence runs.
   std::vector<std::string> lines;
-  if (!ReadTextLines(options.NmeaFile, lines, error)) {
+  if (!ReadRawLines(options.NmeaFile, lines, error)) {
     err << "ordax-replay: " << error << "\n";
     return 2;
   }
@@ -43,8 +64,19 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
   config.LatencyMs = options.LatencyMs;
   config.MapBaseUrl = MapBaseUrlFromEnvironment();
   config.Trace = options.Trace;
+  if (!options.DataFolder.empty()) {
+    if (!FolderExists(options.DataFolder)) {
+      err << "ordax-replay: " << options.DataFolder << ": no such folder\n";
+      return 2;
+    }
+    config.DataFolder = WithTrailingSeparator(options.DataFolder);
+    config.Csv = options.Csv;
+  }
 
-  auto session = std::make_unique<ReplaySession>(std::move(config));
+  StreamErrors errors(err);
+  auto session = std::make_unique<ReplaySession>(std::move(config), errors);
+  session->LoadDataFolder();
+  if (errors.Count() > 0) return 2;  // a data file that exists but cannot be read
   for (const std::string& line : lines) session->Feed(line, out);
 
   for (const Action& a : session->Pending()) {
@@ -52,8 +84,9 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
         << "never reached " << ClockTextMs(a.AtMs % kMsPerDay) << " (it stopped at "
         << ClockTextMs(session->NowMs() % kMsPerDay) << ")\n";
   }
+  session->SaveAtExit();
   PrintFinalState(out, *session);
-  return 0;
+  return errors.Count() == 0 ? 0 : 1;
 }
 
 }  // namespace ordax

@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     R"(usage: ordax-replay [--bias MIN] [--date YYYY-MM-DD] [--latency MS]
-                    [--actions FILE] [--trace F1,F2,...] NMEA_FILE
+                    [--actions FILE] [--trace F1,F2,...] [--data DIR [--csv]]
+                    NMEA_FILE
 
 Runs an NMEA file through the trip engine, headless, as the serial receive thread
 would feed it, and prints the rally state and the event log at the end.
@@ -21,6 +22,14 @@ would feed it, and prints the rally state and the event log at the end.
   --date DATE     the PC's local date when the file starts (default: today)
   --latency MS    the PC clock runs MS milliseconds behind each fix (default 0)
   --actions FILE  scripted commands, one a line (below)
+  --data DIR      a data folder: the results table, marks and waypoints are read
+                  from it before the first line, as at start-up; each finished
+                  stage or recce path is stored into it as the display tick
+                  stores it (path file, and the stage's results row); at the end
+                  it gets what exit writes (marks, log file, day track file).
+                  File names take their date and time from the simulated clock
+  --csv           with --data: the CSV switch is on, so each stored path also
+                  gets its CSV file
   --trace F1,...  after each $GPRMC, print its local time "hh:mm:ss.sss" and the
                   named rally-state fields as Name=value
 
@@ -47,8 +56,10 @@ Output: every scalar rally-state field as Name=value, one a line, then PathCount
 RecentPosCount, MarkRingCount and DayTrackCount, then "--- log" and the event log
 from the top. Trace lines, if any, come before it.
 
-Exit status: 0 after a run; 2 for a usage error, a file that cannot be read or a
-bad action line, in which case nothing is run.
+Exit status: 0 after a run; 2 for a usage error, a file that cannot be read, a
+bad action line or a data folder that does not exist, in which case nothing is
+run; 1 when a data file could not be written during or after the run (each such
+error is named on stderr, and the other files are still written).
 )";
 
 bool ReadInt(std::string_view t, long long& out) {
@@ -151,6 +162,19 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
         return ParseOutcome::Error;
       }
       o.ActionsFile = std::string(v);
+    } else if (name == "--data") {
+      if (!value(v)) return ParseOutcome::Error;
+      if (v.empty()) {
+        error = "--data wants a folder";
+        return ParseOutcome::Error;
+      }
+      o.DataFolder = std::string(v);
+    } else if (name == "--csv") {
+      if (inlineValue) {
+        error = "--csv takes no value";
+        return ParseOutcome::Error;
+      }
+      o.Csv = true;
     } else if (name == "--trace") {
       if (!value(v)) return ParseOutcome::Error;
       o.Trace.clear();
@@ -175,6 +199,10 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
   }
   if (!haveFile) {
     error = "no NMEA file given";
+    return ParseOutcome::Error;
+  }
+  if (o.Csv && o.DataFolder.empty()) {
+    error = "--csv needs --data DIR, the folder the CSV files go to";
     return ParseOutcome::Error;
   }
   out = std::move(o);

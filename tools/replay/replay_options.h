@@ -18,6 +18,8 @@ struct ReplayOptions {
   std::string ActionsFile;  // empty: no actions
   std::vector<const StateField*> Trace;
   std::string NmeaFile;
+  std::string DataFolder;  // empty: no data files are read or written
+  bool Csv = false;        // the CSV switch, with a data folder
 };
 
 enum class ParseOutcome { Run, Help, Error };

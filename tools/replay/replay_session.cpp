@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "engine/requests.h"
+#include "record/data_folder.h"
+#include "record/startup_exit_files.h"
 #include "replay/replay_clock.h"
 #include "replay/replay_output.h"
 
@@ -39,14 +41,20 @@ void ApplyAction(RallyState& s, DirectionButtons& buttons, const Action& a, Time
   }
 }
 
-ReplaySession::ReplaySession(Config config)
+ReplaySession::ReplaySession(Config config, MessageSink& errors)
     : config_(std::move(config)),
+      errors_(errors),
       clock_(config_.StartDate, config_.Bias),
       log_(config_.MapBaseUrl),
       path_(std::make_unique<PathBuffers>()),
       day_(std::make_unique<DayTrack>()),
       recording_(log_, marks_, *path_, *day_),
-      processor_(state_, clock_, recording_, config_.MapBaseUrl) {
+      processor_(state_, clock_, recording_, config_.MapBaseUrl),
+      results_(std::make_unique<ResultsTable>()),
+      ways_(std::make_unique<WayPoints>()),
+      ref_(std::make_unique<ReferencePath>()) {
+  csv_.On = config_.Csv;
+  results_->WriteHeadings();
   std::lock_guard<std::mutex> guard(state_.FixLock);
   state_.TimeZoneBias = config_.Bias;
   // As after a successful connection.
@@ -72,9 +80,24 @@ void ReplaySession::Feed(std::string_view line, std::ostream& trace) {
   RunActionsUpTo(nowMs_);
   clock_.Set(TimelineTimestamp(config_.StartDate, nowMs_));
   processor_.ProcessSentence(line);
+  // What the next display tick does with a finished path.
+  if (!config_.DataFolder.empty()) {
+    HandlePathSaveRequest(state_, *path_, *ref_, *results_, csv_, config_.DataFolder, clock_,
+                          errors_);
+  }
   if (!config_.Trace.empty() && line.substr(0, 6) == "$GPRMC") {
     PrintTraceLine(trace, state_, localMs, config_.Trace);
   }
+}
+
+void ReplaySession::LoadDataFolder() {
+  if (config_.DataFolder.empty()) return;
+  LoadDataFolderFiles(config_.DataFolder, state_, *results_, marks_, *ways_, errors_);
+}
+
+void ReplaySession::SaveAtExit() {
+  if (config_.DataFolder.empty()) return;
+  SaveDataFolderFilesAtExit(config_.DataFolder, state_, marks_, log_, *day_, clock_, errors_);
 }
 
 std::span<const Action> ReplaySession::Pending() const {

@@ -11,7 +11,12 @@
 #include "engine/rally_state.h"
 #include "engine/sentence_processor.h"
 #include "platform/clock.h"
+#include "record/dialogs.h"
+#include "record/mark_ring.h"
+#include "record/path_store.h"
 #include "record/recording.h"
+#include "record/reference_path.h"
+#include "record/results_table.h"
 #include "replay/action_file.h"
 #include "replay/replay_clock.h"
 
@@ -33,9 +38,18 @@ class ReplaySession {
     std::string MapBaseUrl;
     std::vector<Action> Actions;
     std::vector<const StateField*> Trace;
+    std::string DataFolder;  // ends with "/"; empty: no data files
+    bool Csv = false;
   };
 
-  explicit ReplaySession(Config config);
+  // File errors of the data folder go to `errors`.
+  ReplaySession(Config config, MessageSink& errors);
+
+  // With a data folder: loads its results table, marks and waypoints, as
+  // start-up does. Call once, before the first line.
+  void LoadDataFolder();
+  // With a data folder: writes what exit writes, named after the clock now.
+  void SaveAtExit();
 
   // One input line without its line end. Lines beginning "$GP" go to the
   // sentence processor, "#" comments and everything else are dropped. With trace
@@ -53,11 +67,14 @@ class ReplaySession {
   const DayTrack& Track() const { return *day_; }
   const PathBuffers& Path() const { return *path_; }
   const DirectionButtons& Buttons() const { return buttons_; }
+  const ResultsTable& Results() const { return *results_; }
+  const WayPoints& Ways() const { return *ways_; }
 
  private:
   void RunActionsUpTo(int64_t timelineMs);
 
   Config config_;
+  MessageSink& errors_;
   RallyState state_;
   ManualClock clock_;
   EventLog log_;
@@ -67,6 +84,10 @@ class ReplaySession {
   Recording recording_;
   SentenceProcessor processor_;
   DirectionButtons buttons_;
+  std::unique_ptr<ResultsTable> results_;
+  std::unique_ptr<WayPoints> ways_;
+  std::unique_ptr<ReferencePath> ref_;
+  CsvSwitch csv_;
   DayTimeline timeline_;
   std::size_t nextAction_ = 0;
   int64_t nowMs_ = 0;
