@@ -206,7 +206,7 @@ TEST(Replay, HelpGoesToStdout) {
 TEST(Replay, ErrorsExitTwoAndRunNothing) {
   const std::string nmea = WriteTemp("err.nmea", {Rmc("010000.000", 35.5L, 136.25L)});
   const std::string bad = WriteTemp("bad_actions.txt", {"10:00:00 mark", "10:00:01 set SsPhase=x"});
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = testing::TestTempDir();
   struct Case {
     std::vector<std::string> args;
     std::string message;

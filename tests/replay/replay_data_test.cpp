@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "replay/replay_app.h"
+#include "replay_test_util.h"
 
 namespace ordax {
 namespace {
@@ -46,7 +47,7 @@ int RunTool(const std::string& command, std::string& output) {
 // folder that already holds a results row and a mark: the folder ends up as the
 // car PC's would after that drive and exit.
 TEST(ReplayDataFolder, RealCaptureLeavesTheFilesOfTheDay) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "replay_data_qt";
+  const fs::path dir = fs::path(testing::TestTempDir()) / "replay_data_qt";
   fs::remove_all(dir);
   fs::create_directories(dir);
   {
@@ -134,7 +135,7 @@ TEST(ReplayDataFolder, RealCaptureLeavesTheFilesOfTheDay) {
 }
 
 TEST(ReplayDataFolder, UnwritableFolderIsReportedAndTheRunStillPrints) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "replay_data_blocked";
+  const fs::path dir = fs::path(testing::TestTempDir()) / "replay_data_blocked";
   fs::remove_all(dir);
   fs::create_directories(dir);
   // A folder where the log file wants to be makes its write fail.
