@@ -26,8 +26,8 @@ class Recorder {
 // Records nothing; for callers that want the figures only.
 class NullRecorder final : public Recorder {
  public:
-  void LogEvent(std::string_view, std::string_view, std::string_view, std::string_view,
-                Extended, Extended) override {}
+  void LogEvent(std::string_view, std::string_view, std::string_view, std::string_view, Extended,
+                Extended) override {}
   void AddMark(Extended, Extended) override {}
   void SampleSsPoint(RallyState&, Timestamp) override {}
   void SampleReccPoint(RallyState&, Timestamp) override {}

@@ -308,8 +308,8 @@ void SentenceProcessor::UpdateFix(Extended lat, Extended lon, Timestamp now) {
     const Extended f = EventFraction(s.SsFinPressTime, s.PrevFixTime, s.FixTime);
     const Extended before = S * f;
     const Extended after = S * (1 - f);
-    const Extended dt =
-        static_cast<Extended>(s.FixTime) * 24 * 3600 - static_cast<Extended>(s.PrevFixTime) * 24 * 3600;
+    const Extended dt = static_cast<Extended>(s.FixTime) * 24 * 3600 -
+                        static_cast<Extended>(s.PrevFixTime) * 24 * 3600;
     s.SsFinLat = eventLat(f);
     s.SsFinLon = eventLon(f);
 
@@ -324,8 +324,9 @@ void SentenceProcessor::UpdateFix(Extended lat, Extended lon, Timestamp now) {
       // The next liaison starts at the next whole minute after the finish.
       S = 0;
       Integer hour = static_cast<Integer>(TruncToInt(s.SsFinTime / 3600));
-      Integer minute =
-          static_cast<Integer>(TruncToInt((s.SsFinTime - static_cast<Extended>(hour) * 3600) / 60)) + 1;
+      Integer minute = static_cast<Integer>(
+                           TruncToInt((s.SsFinTime - static_cast<Extended>(hour) * 3600) / 60)) +
+                       1;
       if (minute >= 60) {
         minute %= 60;
         hour += 1;
@@ -367,28 +368,26 @@ void SentenceProcessor::UpdateFix(Extended lat, Extended lon, Timestamp now) {
     const Extended fin = s.SsFinTime;
     const long long finHour = TruncToInt(fin / 3600);
     const long long finMin = TruncToInt((fin - static_cast<Extended>(finHour) * 3600) / 60);
-    const long long finSec =
-        TruncToInt(fin - static_cast<Extended>(TruncToInt(fin / 60)) * 60);
+    const long long finSec = TruncToInt(fin - static_cast<Extended>(TruncToInt(fin / 60)) * 60);
     const long long finTenth = RoundHalfEven((fin - static_cast<Extended>(TruncToInt(fin))) * 10);
     const long long stMin = TruncToInt(s.SsTime / 60);
     const long long stSec = TruncToInt(s.SsTime - static_cast<Extended>(stMin) * 60);
     const long long stTenth =
         RoundHalfEven((s.SsTime - static_cast<Extended>(TruncToInt(s.SsTime))) * 10);
-    rec_.LogEvent(
-        "<<SS FIN>>",
-        Format("%.2d:%.2d:%.2d.%d %d:%.2d.%d",
-               {finHour, finMin, finSec, finTenth, stMin, stSec, stTenth}),
-        Format("%.3fkm AVE=%.1fkm/h MAX=%.1fkm/h(%.3fkm) (%.1fm)",
-               {s.SsTrip, s.SsAve, s.SsMaxSpd, s.SsMaxSpdTrip, s.GpsAlt}),
-        "SS FIN", s.SsFinLat, s.SsFinLon);
+    rec_.LogEvent("<<SS FIN>>",
+                  Format("%.2d:%.2d:%.2d.%d %d:%.2d.%d",
+                         {finHour, finMin, finSec, finTenth, stMin, stSec, stTenth}),
+                  Format("%.3fkm AVE=%.1fkm/h MAX=%.1fkm/h(%.3fkm) (%.1fm)",
+                         {s.SsTrip, s.SsAve, s.SsMaxSpd, s.SsMaxSpdTrip, s.GpsAlt}),
+                  "SS FIN", s.SsFinLat, s.SsFinLon);
     s.PathKind = "SS";
     s.PathSaveRequest = true;
     if (!s.FiaRules) {
-      rec_.LogEvent("<<TC>>",
-                    Format("%.2d:%.2d + %.2d:%.2d = %.2d:%.2d",
-                           {s.TcStartHour, s.TcStartMin, s.TcTimeHour, s.TcTimeMin, s.TcDueHour,
-                            s.TcDueMin}),
-                    Format("%.2fkm (%.1fkm/h)", {s.TcDist, s.TcTrgAve}), "", 0, 0);
+      rec_.LogEvent(
+          "<<TC>>",
+          Format("%.2d:%.2d + %.2d:%.2d = %.2d:%.2d",
+                 {s.TcStartHour, s.TcStartMin, s.TcTimeHour, s.TcTimeMin, s.TcDueHour, s.TcDueMin}),
+          Format("%.2fkm (%.1fkm/h)", {s.TcDist, s.TcTrgAve}), "", 0, 0);
     }
   }
 
@@ -412,9 +411,8 @@ void SentenceProcessor::UpdateFix(Extended lat, Extended lon, Timestamp now) {
       f = static_cast<Extended>(TruncToInt(f * 10)) / 10;
     }
     AddCounted(s.ReccTrip, S * f, dir);
-    rec_.LogEvent("<<REC FIN>>", ClockText(s),
-                  Format("%.3fkm (%.1fm)", {s.ReccTrip, s.GpsAlt}), "RECC FIN", eventLat(f),
-                  eventLon(f));
+    rec_.LogEvent("<<REC FIN>>", ClockText(s), Format("%.3fkm (%.1fm)", {s.ReccTrip, s.GpsAlt}),
+                  "RECC FIN", eventLat(f), eventLon(f));
     s.PathKind = "RECC";
     s.PathSaveRequest = true;
   }

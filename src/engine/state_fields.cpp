@@ -1,8 +1,8 @@
 #include "engine/state_fields.h"
 
 #include <charconv>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "engine/text.h"
@@ -129,7 +129,9 @@ void AppendGeneral(std::string& out, long double v) {
 
 }  // namespace
 
-std::span<const StateField> ScalarFields() { return kFields; }
+std::span<const StateField> ScalarFields() {
+  return kFields;
+}
 
 const StateField* FindField(std::string_view name) {
   for (const StateField& f : kFields) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +10,9 @@ namespace ordax {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view TrimBlanks(std::string_view t) {
   while (!t.empty() && IsBlank(t.front())) t.remove_prefix(1);
@@ -67,8 +68,8 @@ Extended ReadNumber(std::string_view text) {
     if (body.empty() || body[0] == '+' || body[0] == '-') return 0;
   }
   long double v = 0;
-  const auto res = std::from_chars(body.data(), body.data() + body.size(), v,
-                                   std::chars_format::general);
+  const auto res =
+      std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
   if (res.ec != std::errc() || res.ptr != body.data() + body.size()) return 0;
   if (!std::isfinite(v)) return 0;
   return v;
@@ -114,7 +115,7 @@ std::size_t FastFixed(char* buf, std::size_t size, Extended value, int decimals)
   const bool negative = std::signbit(value);
   const Extended a = negative ? -value : value;
   if (!(a < 1099511627776.0L)) return 0;  // 2^40
-  unsigned __int128 scaled = 0;  // floor(a * 10^N)
+  unsigned __int128 scaled = 0;           // floor(a * 10^N)
   bool roundUp = false;
   if (a != 0) {
     int exp = 0;
@@ -202,8 +203,9 @@ void AppendFixed(std::string& out, Extended value, int decimals) {
 
 void AppendInt(std::string& out, long long v, int minDigits) {
   char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v < 0 ? -static_cast<unsigned long long>(v)
-                                                         : static_cast<unsigned long long>(v));
+  auto res = std::to_chars(
+      buf, buf + sizeof buf,
+      v < 0 ? -static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v));
   const int len = static_cast<int>(res.ptr - buf);
   if (v < 0) out.push_back('-');
   for (int k = len; k < minDigits; ++k) out.push_back('0');

@@ -30,8 +30,9 @@ class FieldSplit {
   std::size_t Count() const { return count_; }
   // Field i, or empty text when i is past the stored fields.
   std::string_view operator[](std::size_t i) const {
-    return i < stored_ && i < kMaxFields ? std::string_view(base_ + spans_[i].Start, spans_[i].Length)
-                                         : std::string_view();
+    return i < stored_ && i < kMaxFields
+               ? std::string_view(base_ + spans_[i].Start, spans_[i].Length)
+               : std::string_view();
   }
 
  private:

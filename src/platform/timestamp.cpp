@@ -44,11 +44,12 @@ int DaysInMonth(int year, int month) {
 }
 
 int32_t DayNumber(int year, int month, int day) {
-  return static_cast<int32_t>(
-DaysFromCivil(year, month, day) + kEpochOffset);
+  return static_cast<int32_t>(DaysFromCivil(year, month, day) + kEpochOffset);
 }
 
-Timestamp EncodeDate(int year, int month, int day) { return DayNumber(year, month, day); }
+Timestamp EncodeDate(int year, int month, int day) {
+  return DayNumber(year, month, day);
+}
 
 Timestamp EncodeDateTime(const LocalDateTime& dt) {
   const double ms = ((dt.Hour * 60.0 + dt.Minute) * 60.0 + dt.Second) * 1000.0 + dt.Millisecond;

@@ -28,8 +28,8 @@ void SampleDayTrack(const RallyState& s, DayTrack& track, Timestamp now) {
     r.ElapsedDays = r.Time - track.Records[0].Time;
     r.ElapsedSeconds = static_cast<Extended>(r.ElapsedDays) * 3600 * 24;
     const Extended toRad = kPi / 180;
-    const Extended dx = std::cos(s.GpsLat * toRad) * (s.GpsLon - track.DayTrackPrevLon) * toRad *
-                        s.EarthRadius;
+    const Extended dx =
+        std::cos(s.GpsLat * toRad) * (s.GpsLon - track.DayTrackPrevLon) * toRad * s.EarthRadius;
     const Extended dy = (s.GpsLat - track.DayTrackPrevLat) * toRad * s.EarthRadius;
     r.Trip = track.Records[n - 1].Trip + std::sqrt(dx * dx + dy * dy) / 1000;
   }

@@ -13,8 +13,15 @@ struct PathBuffers {
   static constexpr int kSize = 36000;
 
   PathBuffers()
-      : PathLat(kSize), PathLon(kSize), PathAlt(kSize), PathDate(kSize), PathTime(kSize),
-        PathTrip(kSize), PathCourse(kSize), PathSpeed(kSize), PathSats(kSize) {}
+      : PathLat(kSize),
+        PathLon(kSize),
+        PathAlt(kSize),
+        PathDate(kSize),
+        PathTime(kSize),
+        PathTrip(kSize),
+        PathCourse(kSize),
+        PathSpeed(kSize),
+        PathSats(kSize) {}
 
   std::vector<Extended> PathLat;
   std::vector<Extended> PathLon;

@@ -20,9 +20,7 @@ class Recording final : public Recorder {
     log_.LogEvent(tag, text, note, label, lat, lon);
   }
   void AddMark(Extended lat, Extended lon) override { marks_.AddMark(lat, lon); }
-  void SampleSsPoint(RallyState& s, Timestamp now) override {
-    ordax::SampleSsPoint(s, path_, now);
-  }
+  void SampleSsPoint(RallyState& s, Timestamp now) override { ordax::SampleSsPoint(s, path_, now); }
   void SampleReccPoint(RallyState& s, Timestamp now) override {
     ordax::SampleReccPoint(s, path_, now);
   }

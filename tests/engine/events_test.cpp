@@ -52,9 +52,9 @@ TEST_F(EventTest, MarkReadsTheMetersUpToThePress) {
   EXPECT_NEAR(state.MarkLat, lat0 + KmToLatDeg(0.005L), 1e-8L);
   EXPECT_EQ(marks.MarkRingCount, 1);
   EXPECT_EQ(marks.MarkRingLat[0], state.MarkLat);
-  EXPECT_EQ(Top(4), (std::vector<std::string>{"<<MARK>>",
-                                               "MAP=1.010km SS=1.005km TC=2.005km (545.4m)",
-                                               "10:00:00", Link(state.MarkLat, lon0, "MARK")}));
+  EXPECT_EQ(Top(4),
+            (std::vector<std::string>{"<<MARK>>", "MAP=1.010km SS=1.005km TC=2.005km (545.4m)",
+                                      "10:00:00", Link(state.MarkLat, lon0, "MARK")}));
 }
 
 TEST_F(EventTest, MapPointSplitsTheStepByCountDirection) {

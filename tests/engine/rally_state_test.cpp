@@ -52,9 +52,12 @@ TEST(StateFields, EveryScalarFieldIsListedOnceAndSetsByName) {
     bool ok;
     const char* after;
   } cases[] = {
-      {"SsPhase", "2", true, "2"},          {"SsPhase", "x", false, "2"},
-      {"GpsHour", "70000", false, "0"},     {"FiaRules", "1", true, "1"},
-      {"SsStartTime", "36000.5", true, "36000.5"}, {"PathKind", "RECC", true, "RECC"},
+      {"SsPhase", "2", true, "2"},
+      {"SsPhase", "x", false, "2"},
+      {"GpsHour", "70000", false, "0"},
+      {"FiaRules", "1", true, "1"},
+      {"SsStartTime", "36000.5", true, "36000.5"},
+      {"PathKind", "RECC", true, "RECC"},
       {"MapK", "abc", true, "0"},
   };
   for (const auto& c : cases) {

@@ -14,7 +14,8 @@ using testing::Rmc;
 
 std::string Snapshot(const RallyState& s) {
   std::string out;
-  for (const StateField& f : ScalarFields()) out += std::string(f.Name) + "=" + FieldValueText(s, f) + "\n";
+  for (const StateField& f : ScalarFields())
+    out += std::string(f.Name) + "=" + FieldValueText(s, f) + "\n";
   return out;
 }
 
@@ -24,12 +25,18 @@ TEST_F(EngineTest, LocalTimeFromUtcWrapsWithinTheDay) {
     const char* time;
     int hour, min, sec, millis;
   } cases[] = {
-      {-540, "153000.000", 0, 30, 0, 0},     {-540, "000000.000", 9, 0, 0, 0},
-      {60, "003000.000", 23, 30, 0, 0},      {0, "235959.999", 23, 59, 59, 999},
-      {0, "123519.2", 12, 35, 19, 200},     {0, "123519.20", 12, 35, 19, 200},
-      {0, "123519.200", 12, 35, 19, 200},   {0, "123519.2345", 12, 35, 19, 234},
-      {0, "123519", 12, 35, 19, 0},          {0, "123519.", 12, 35, 19, 0},
-      {0, "", 0, 0, 0, 0},                   {-330, "183000.500", 0, 0, 0, 500},
+      {-540, "153000.000", 0, 30, 0, 0},
+      {-540, "000000.000", 9, 0, 0, 0},
+      {60, "003000.000", 23, 30, 0, 0},
+      {0, "235959.999", 23, 59, 59, 999},
+      {0, "123519.2", 12, 35, 19, 200},
+      {0, "123519.20", 12, 35, 19, 200},
+      {0, "123519.200", 12, 35, 19, 200},
+      {0, "123519.2345", 12, 35, 19, 234},
+      {0, "123519", 12, 35, 19, 0},
+      {0, "123519.", 12, 35, 19, 0},
+      {0, "", 0, 0, 0, 0},
+      {-330, "183000.500", 0, 0, 0, 500},
   };
   for (const Case& c : cases) {
     RallyState s;
@@ -37,7 +44,8 @@ TEST_F(EngineTest, LocalTimeFromUtcWrapsWithinTheDay) {
     ManualClock clock(EncodeDate(2011, 5, 20));
     NullRecorder rec;
     SentenceProcessor p(s, clock, rec, "https://m");
-    p.ProcessSentence(std::string("$GPRMC,") + c.time + ",A,3507.0,N,13607.0,E,0.0,0.0,200511,,,A*00");
+    p.ProcessSentence(std::string("$GPRMC,") + c.time +
+                      ",A,3507.0,N,13607.0,E,0.0,0.0,200511,,,A*00");
     EXPECT_EQ(s.GpsHour, c.hour) << c.time << " bias " << c.bias;
     EXPECT_EQ(s.GpsMin, c.min) << c.time;
     EXPECT_EQ(s.GpsSec, c.sec) << c.time;
@@ -90,7 +98,8 @@ TEST_F(EngineTest, SpeedBelowTwoKmhReadsZeroAndModeFallsBackToField11) {
     const char* mode;
   } cases[] = {
       {"$GPRMC,120000.000,A,3507.0,N,13607.0,E,1.0,12.5,200511,,,A*00", 0, 12.5L, "A"},
-      {"$GPRMC,120000.000,A,3507.0,N,13607.0,E,1.1,359.9,200511,,,D*00", 1.1L * 1.852L, 359.9L, "D"},
+      {"$GPRMC,120000.000,A,3507.0,N,13607.0,E,1.1,359.9,200511,,,D*00", 1.1L * 1.852L, 359.9L,
+       "D"},
       {"$GPRMC,120000.000,A,3507.0,N,13607.0,E,abc,,200511,,*00", 0, 0, "*"},
       {"$GPRMC,120000.000,A,3507.0,N,13607.0,E,10,90,200511,,E", 18.52L, 90, "E"},
       {"$GPRMC,120000.000,A,3507.0,N,13607.0,E,10,90,200511,,,", 18.52L, 90, ""},
@@ -112,7 +121,7 @@ TEST_F(EngineTest, ShortSentencesAndOtherNamesChangeNothing) {
   FixAt(36000, 35.1, 136.1);
   const std::string before = Snapshot(state);
   const char* lines[] = {
-      "$GPRMC,120000.000,A,3507.0,N,13607.0,E,10,90,200511,",   // 11 fields
+      "$GPRMC,120000.000,A,3507.0,N,13607.0,E,10,90,200511,",          // 11 fields
       "$GPGGA,120000.000,3507.0,N,13607.0,E,1,08,0.9,545.4,M,46.9,M",  // 13 fields
       "$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74",
       "$GLRMC,120000.000,A,3507.0,N,13607.0,E,10,90,200511,,,A*00",
@@ -134,8 +143,8 @@ TEST_F(EngineTest, GgaTakesSatellitesAboveFourAndAltitudeWhenPresent) {
     long double expAlt;
     bool altNew;
   } cases[] = {
-      {"08", "545.4", 8, 545.4L, true},  {"3", "100.0", 2, 100, true},  {"12", "", 12, 7, false},
-      {"x", "-12.5", 6, -12.5L, true},   {"", "1", 6, 1, true},         {"4", "2", 2, 2, true},
+      {"08", "545.4", 8, 545.4L, true}, {"3", "100.0", 2, 100, true}, {"12", "", 12, 7, false},
+      {"x", "-12.5", 6, -12.5L, true},  {"", "1", 6, 1, true},        {"4", "2", 2, 2, true},
   };
   for (const Case& c : cases) {
     RallyState s;

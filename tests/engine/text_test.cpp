@@ -15,12 +15,30 @@ TEST(ReadNumber, DecimalPointAndNonNumbers) {
     const char* text;
     long double value;
   } cases[] = {
-      {"4916.4500", 4916.45L}, {"-12.5", -12.5L}, {"+3", 3},      {" 7.25 ", 7.25L},
-      {"", 0},                 {"abc", 0},        {"1.2.3", 0},   {"12,5", 0},
-      {".5", 0.5L},            {"5.", 5},         {"-", 0},       {".", 0},
-      {"1e3", 1000},           {"A*6E", 0},       {"0.0000", 0},  {"123519.200", 123519.2L},
-      {"+-3", 0},              {"--3", 0},        {"-+3", 0},     {"1e", 0},
-      {"inf", 0},              {"nan", 0},        {"0x10", 0},    {"9999999999999999999", 9999999999999999999.0L},
+      {"4916.4500", 4916.45L},
+      {"-12.5", -12.5L},
+      {"+3", 3},
+      {" 7.25 ", 7.25L},
+      {"", 0},
+      {"abc", 0},
+      {"1.2.3", 0},
+      {"12,5", 0},
+      {".5", 0.5L},
+      {"5.", 5},
+      {"-", 0},
+      {".", 0},
+      {"1e3", 1000},
+      {"A*6E", 0},
+      {"0.0000", 0},
+      {"123519.200", 123519.2L},
+      {"+-3", 0},
+      {"--3", 0},
+      {"-+3", 0},
+      {"1e", 0},
+      {"inf", 0},
+      {"nan", 0},
+      {"0x10", 0},
+      {"9999999999999999999", 9999999999999999999.0L},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadNumber(c.text), c.value) << '"' << c.text << '"';
@@ -78,17 +96,34 @@ namespace {
 // The fast fixed-point path must agree with the C library's printf to the last
 // digit, ties and signed zeros included.
 TEST(FormatFixed, AgreesWithPrintfAcrossMagnitudesAndTies) {
-  std::vector<long double> values = {0.0L,   -0.0L,     0.5L,       1.5L,        2.5L,
-                                     -2.5L,  0.125L,    0.375L,     1e-12L,      -1e-12L,
-                                     0.05L,  0.15L,     35.1234567L, 136.12345675L, 99999.99999995L,
-                                     1e11L,  1099511627775.5L, 1099511627776.0L, 1e20L, -49.2741666666L};
+  std::vector<long double> values = {0.0L,
+                                     -0.0L,
+                                     0.5L,
+                                     1.5L,
+                                     2.5L,
+                                     -2.5L,
+                                     0.125L,
+                                     0.375L,
+                                     1e-12L,
+                                     -1e-12L,
+                                     0.05L,
+                                     0.15L,
+                                     35.1234567L,
+                                     136.12345675L,
+                                     99999.99999995L,
+                                     1e11L,
+                                     1099511627775.5L,
+                                     1099511627776.0L,
+                                     1e20L,
+                                     -49.2741666666L};
   uint64_t x = 0x9E3779B97F4A7C15ull;
   for (int i = 0; i < 20000; ++i) {
     x ^= x << 13;
     x ^= x >> 7;
     x ^= x << 17;
-    const long double v = static_cast<long double>(static_cast<int64_t>(x % 4000000000ull) - 2000000000) /
-                          (1 << (x % 24));
+    const long double v =
+        static_cast<long double>(static_cast<int64_t>(x % 4000000000ull) - 2000000000) /
+        (1 << (x % 24));
     values.push_back(v);
     values.push_back(std::nearbyint(v * 1000) / 1000 + 0.0005L);  // near ties at three decimals
   }

@@ -29,7 +29,8 @@ long double X87At(const std::string& bytes, std::size_t offset) {
   const unsigned se = static_cast<unsigned char>(bytes[offset + 8]) |
                       static_cast<unsigned>(static_cast<unsigned char>(bytes[offset + 9])) << 8;
   if (mant == 0) return 0;
-  const long double v = std::ldexp(static_cast<long double>(mant), static_cast<int>(se & 0x7FFF) - 16383 - 63);
+  const long double v =
+      std::ldexp(static_cast<long double>(mant), static_cast<int>(se & 0x7FFF) - 16383 - 63);
   return (se & 0x8000) != 0 ? -v : v;
 }
 
@@ -58,8 +59,9 @@ TEST(ReplayDataFolder, RealCaptureLeavesTheFilesOfTheDay) {
   }
   const std::string nmea = std::string(ORDAX_NMEA_DIR) + "/qt_nmealog.nmea";
   const std::string actions = std::string(ORDAX_TEST_DATA_DIR) + "/replay/qt_nmealog.actions";
-  const std::vector<std::string> args = {"--bias", "-600", "--date", "2008-03-04", "--actions",
-                                         actions, "--data", dir.string(), "--csv", nmea};
+  const std::vector<std::string> args = {"--bias",    "-600",  "--date", "2008-03-04",
+                                         "--actions", actions, "--data", dir.string(),
+                                         "--csv",     nmea};
   std::vector<std::string_view> views(args.begin(), args.end());
   std::ostringstream out, err;
   ManualClock pc(EncodeDate(2030, 1, 1), 0);
@@ -142,8 +144,8 @@ TEST(ReplayDataFolder, UnwritableFolderIsReportedAndTheRunStillPrints) {
   fs::create_directories(dir / "log200803040827.txt");
   const std::string nmea = std::string(ORDAX_NMEA_DIR) + "/qt_nmealog.nmea";
   const std::string actions = std::string(ORDAX_TEST_DATA_DIR) + "/replay/qt_nmealog.actions";
-  const std::vector<std::string> args = {"--bias", "-600", "--date", "2008-03-04", "--actions",
-                                         actions, "--data", dir.string(), nmea};
+  const std::vector<std::string> args = {
+      "--bias", "-600", "--date", "2008-03-04", "--actions", actions, "--data", dir.string(), nmea};
   std::vector<std::string_view> views(args.begin(), args.end());
   std::ostringstream out, err;
   ManualClock pc(EncodeDate(2030, 1, 1), 0);

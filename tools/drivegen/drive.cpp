@@ -1,11 +1,11 @@
 #include "drivegen/drive.h"
 
-#include "platform/timestamp.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+
+#include "platform/timestamp.h"
 
 namespace ordax {
 

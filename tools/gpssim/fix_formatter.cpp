@@ -49,7 +49,6 @@ std::string Position(double lat, double lon) {
 
 }  // namespace
 
-
 // GPRMC,hhmmss.sss,A,ddmm.mmmm,N,dddmm.mmmm,E,knots,course,ddmmyy,,,mode
 std::string RmcBody(const SimFix& f) {
   char buf[160];
