@@ -13,9 +13,7 @@
 #include <vector>
 
 #include "engine/requests.h"
-#include "engine/sentence_processor.h"
-#include "engine/text.h"
-#include "record/recording.h"
+#include "engine_fixture.h"
 
 namespace ordax {
 namespace {
@@ -84,21 +82,16 @@ const std::vector<std::string>& NastyFields() {
   return fields;
 }
 
-class FuzzTest : public ::testing::Test {
+class FuzzTest : public testing::EngineTest {
  protected:
-  FuzzTest()
-      : log("https://maps.example"),
-        recording(log, marks, path, day),
-        clock(EncodeDate(2024, 5, 18), -540),
-        engine(state, clock, recording, "https://maps.example") {
+  FuzzTest() {
     state.TimeZoneBias = -540;
     state.GpsConnected = true;
   }
 
   // Feeds one line with the PC clock at `now` and checks the invariants.
   void Feed(const std::string& line, Timestamp now) {
-    clock.Set(now);
-    engine.ProcessSentence(line);
+    EngineTest::Feed(line, now);
     CheckInvariants(line);
   }
 
@@ -150,14 +143,6 @@ class FuzzTest : public ::testing::Test {
     return now_;
   }
 
-  RallyState state;
-  EventLog log;
-  MarkRing marks;
-  PathBuffers path;
-  DayTrack day;
-  Recording recording;
-  ManualClock clock;
-  SentenceProcessor engine;
   Timestamp now_ = EncodeDate(2024, 5, 18) + 0.4;
 };
 
