@@ -168,9 +168,9 @@ void RunDay(benchmark::State& st, bool record, std::size_t eventEvery) {
     st.ResumeTiming();
     for (std::size_t i = kWarmUpSentences; i < n; ++i) {
       if (eventEvery != 0 && i % (2 * eventEvery) == 0) {
-        std::lock_guard<std::mutex> guard(rig->state.FixLock);
-        RequestMark(rig->state, day.now[i]);
-        RequestMapPoint(rig->state, day.now[i]);
+        const FixGuard guard(rig->state);
+        RequestMark(guard, day.now[i]);
+        RequestMapPoint(guard, day.now[i]);
         ++events;
       }
       rig->Feed(i);

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/text.h"
+#include "files/path_file.h"
+#include "files/path_record_codec.h"
+#include "files/reference_path_file.h"
 #include "platform/file_replacer.h"
-#include "record/path_file.h"
-#include "record/path_record.h"
-#include "record/reference_path.h"
 
 namespace ordax {
 namespace {

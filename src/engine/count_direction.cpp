@@ -2,7 +2,8 @@
 
 namespace ordax {
 
-bool PressDirection(RallyState& s, DirectionButtons& buttons, Integer value) {
+bool PressDirection(const FixGuard& g, DirectionButtons& buttons, Integer value) {
+  RallyData& s = g.State();
   if (s.CountDir == value) return false;
   buttons.Down = value;
   buttons.NeutralCaptionRed = value == 0;

@@ -12,17 +12,17 @@ struct DirectionButtons {
 };
 
 // Presses the button of `value` (+1, 0, -1). Returns false, changing nothing,
-// when that direction is already set. Call with FixLock held.
-bool PressDirection(RallyState& s, DirectionButtons& buttons, Integer value);
+// when that direction is already set.
+bool PressDirection(const FixGuard& g, DirectionButtons& buttons, Integer value);
 
-inline bool SpeedButtonPlusClick(RallyState& s, DirectionButtons& b) {
-  return PressDirection(s, b, 1);
+inline bool SpeedButtonPlusClick(const FixGuard& g, DirectionButtons& b) {
+  return PressDirection(g, b, 1);
 }
-inline bool SpeedButtonNeutralClick(RallyState& s, DirectionButtons& b) {
-  return PressDirection(s, b, 0);
+inline bool SpeedButtonNeutralClick(const FixGuard& g, DirectionButtons& b) {
+  return PressDirection(g, b, 0);
 }
-inline bool SpeedButtonMinusClick(RallyState& s, DirectionButtons& b) {
-  return PressDirection(s, b, -1);
+inline bool SpeedButtonMinusClick(const FixGuard& g, DirectionButtons& b) {
+  return PressDirection(g, b, -1);
 }
 
 }  // namespace ordax

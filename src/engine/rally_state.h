@@ -8,10 +8,10 @@
 
 namespace ordax {
 
-// The one record of clock, fix, meters, stage, time control and pending requests.
-// The application owns a single instance and passes it by reference; every access
-// from more than one thread happens under FixLock.
-struct RallyState {
+// The fields of the rally state: clock, fix, meters, stage, time control and
+// pending requests. Plain and copyable, so that a reader can take a snapshot
+// under FixLock and format or draw from it after releasing the lock.
+struct RallyData {
   // 1. Clock and fix
   Word GpsHour = 0;
   Word GpsMin = 0;
@@ -147,8 +147,39 @@ struct RallyState {
 
   // The "Simulate" check box of the GPS page, read once per $GPRMC.
   bool CheckBoxTest = false;
+};
+
+// The one shared rally state: the fields plus the lock that guards them. The
+// application owns a single instance and passes it by reference; every access
+// from more than one thread happens under FixLock.
+struct RallyState : RallyData {
+  RallyState() = default;
+  RallyState(const RallyState&) = delete;
+  RallyState& operator=(const RallyState&) = delete;
+
+  // A copy of the fields; take it with the lock held.
+  RallyData Snapshot() const { return static_cast<const RallyData&>(*this); }
 
   std::mutex FixLock;
+};
+
+// Proof that FixLock is held: only locking makes one. A function that must run
+// with the lock held takes `const FixGuard&`; one that takes the lock itself
+// takes none, so holding the lock and calling it does not compile by accident.
+// The mutex is not recursive: locking twice on one thread aborts with a message
+// instead of hanging the car.
+class [[nodiscard]] FixGuard {
+ public:
+  explicit FixGuard(RallyState& s);
+  ~FixGuard();
+  FixGuard(const FixGuard&) = delete;
+  FixGuard& operator=(const FixGuard&) = delete;
+
+  RallyState& State() const { return s_; }
+
+ private:
+  RallyState& s_;
+  const RallyState* outer_;
 };
 
 }  // namespace ordax

@@ -35,7 +35,7 @@ void AddCounted(Extended& meter, Extended step, Integer dir) {
   }
 }
 
-std::string ClockText(const RallyState& s) {
+std::string ClockText(const RallyData& s) {
   return Format("%.2d:%.2d:%.2d", {s.GpsHour, s.GpsMin, s.GpsSec});
 }
 
@@ -60,7 +60,7 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
   const FieldSplit f(line);
   if (f.Count() < 12) return;
 
-  std::lock_guard<std::mutex> guard(s_.FixLock);
+  const FixGuard guard(s_);
 
   // Time of day, UTC to local within the day; the date always comes from the PC.
   const NmeaLocalTime local = ReadNmeaLocalTime(f[1], s_.TimeZoneBias);
@@ -123,8 +123,8 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
   }
   s_.PrevFixTime = s_.FixTime;
   s_.FixTime = now;
-  UpdateFix(lat, lon, now);
-  rec_.SampleDayTrack(s_, now);
+  UpdateFix(guard, lat, lon, now);
+  rec_.SampleDayTrack(guard, now);
   s_.NewFix = true;
 }
 
@@ -180,7 +180,7 @@ void SentenceProcessor::BuildCurPosUrl(Timestamp now) {
   url.append(buf, static_cast<std::size_t>(p - buf));
 }
 
-void SentenceProcessor::UpdateFix(Extended lat, Extended lon, Timestamp now) {
+void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon, Timestamp now) {
   RallyState& s = s_;
 
   // 1. Step between the two latest valid fixes.
@@ -241,7 +241,7 @@ void SentenceProcessor::UpdateFix(Extended lat, Extended lon, Timestamp now) {
                   Format("MAP=%.3fkm SS=%.3fkm TC=%.3fkm (%.1fm)",
                          {s.MarkMapTrip / s.MapK, s.MarkSsTrip, s.MarkTcTrip, s.GpsAlt}),
                   ClockText(s), "MARK", s.MarkLat, s.MarkLon);
-    rec_.AddMark(s.MarkLat, s.MarkLon);
+    rec_.AddMark(g, s.MarkLat, s.MarkLon);
   }
 
   // 6. Map leg, split at the map point.
@@ -298,7 +298,7 @@ void SentenceProcessor::UpdateFix(Extended lat, Extended lon, Timestamp now) {
   };
   if (s.SsPhase == 2 && !s.SsFinRequest) {
     checkTopSpeed();
-    rec_.SampleSsPoint(s, now);
+    rec_.SampleSsPoint(g, now);
   }
 
   // 9. Stage finish, placed between the two fixes.
@@ -361,7 +361,7 @@ void SentenceProcessor::UpdateFix(Extended lat, Extended lon, Timestamp now) {
     }
     if (s.SsTime > 0) s.SsAve = s.SsTrip / (s.SsTime / 3600);
     checkTopSpeed();
-    rec_.AppendSsFinishPoint(s, now);
+    rec_.AppendSsFinishPoint(g, now);
     rec_.LogEvent("", "", "", Format("%.1fkm/h %.3fkm", {s.SsMaxSpd, s.SsMaxSpdTrip}),
                   s.SsMaxSpdLat, s.SsMaxSpdLon);
 
@@ -400,7 +400,7 @@ void SentenceProcessor::UpdateFix(Extended lat, Extended lon, Timestamp now) {
   }
 
   // 11. Recce path, before this step is added to the recce trip.
-  if (s.ReccOn == 1) rec_.SampleReccPoint(s, now);
+  if (s.ReccOn == 1) rec_.SampleReccPoint(g, now);
 
   // 12. Recce finish, with the fraction cut to tenths.
   if (s.ReccFinRequest) {
@@ -426,7 +426,7 @@ void SentenceProcessor::UpdateFix(Extended lat, Extended lon, Timestamp now) {
 void SentenceProcessor::ProcessGga(std::string_view line) {
   const FieldSplit f(line);
   if (f.Count() < 14) return;
-  std::lock_guard<std::mutex> guard(s_.FixLock);
+  const FixGuard guard(s_);
   long long n = 0;
   if (!ReadInteger(f[7], n) || n > 2147483647LL) n = 6;
   if (n > 4) s_.GpsSats = static_cast<Integer>(n);

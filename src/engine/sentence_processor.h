@@ -23,7 +23,7 @@ class SentenceProcessor {
   void ProcessRmc(std::string_view line);
   void ProcessGga(std::string_view line);
   void BuildCurPosUrl(Timestamp now);
-  void UpdateFix(Extended lat, Extended lon, Timestamp now);
+  void UpdateFix(const FixGuard& g, Extended lat, Extended lon, Timestamp now);
 
   RallyState& s_;
   Clock& clock_;

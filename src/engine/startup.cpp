@@ -2,7 +2,8 @@
 
 namespace ordax {
 
-void InitRallyStateAtStartup(RallyState& s, Clock& clock) {
+void InitRallyStateAtStartup(const FixGuard& g, Clock& clock) {
+  RallyData& s = g.State();
   s.TimeZoneBias = clock.TimeZoneBias();
   const LocalDateTime now = DecodeDateTime(clock.Now());
   s.TcStartHour = now.Hour;

@@ -29,7 +29,7 @@ ConnectionSequence::ConnectionSequence(RallyState& state, SerialLink& link, Conn
 }
 
 void ConnectionSequence::SetGpsConnected(bool connected) {
-  std::lock_guard<std::mutex> guard(state_.FixLock);
+  const FixGuard guard(state_);
   state_.GpsConnected = connected;
 }
 

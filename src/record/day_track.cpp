@@ -4,7 +4,7 @@
 
 namespace ordax {
 
-void SampleDayTrack(const RallyState& s, DayTrack& track, Timestamp now) {
+void SampleDayTrack(const RallyData& s, DayTrack& track, Timestamp now) {
   if (track.DayTrackCount < 0) track.DayTrackCount = 0;
   if (track.DayTrackCount >= DayTrack::kSize) return;
   if (!s.FixValid) return;

@@ -21,6 +21,6 @@ struct DayTrack {
 };
 
 // Records the current fix when it is valid, placed and on a whole second.
-void SampleDayTrack(const RallyState& s, DayTrack& track, Timestamp now);
+void SampleDayTrack(const RallyData& s, DayTrack& track, Timestamp now);
 
 }  // namespace ordax

@@ -6,7 +6,7 @@ namespace ordax {
 
 namespace {
 
-void StorePoint(RallyState& s, PathBuffers& p, Timestamp now, Extended lat, Extended lon,
+void StorePoint(RallyData& s, PathBuffers& p, Timestamp now, Extended lat, Extended lon,
                 Extended time, Extended trip) {
   if (s.PathCount < 0) s.PathCount = 0;
   if (s.PathCount >= PathBuffers::kSize) return;
@@ -25,15 +25,15 @@ void StorePoint(RallyState& s, PathBuffers& p, Timestamp now, Extended lat, Exte
 
 }  // namespace
 
-void SampleSsPoint(RallyState& s, PathBuffers& p, Timestamp now) {
+void SampleSsPoint(RallyData& s, PathBuffers& p, Timestamp now) {
   StorePoint(s, p, now, s.GpsLat, s.GpsLon, s.GpsTime, s.SsTrip);
 }
 
-void SampleReccPoint(RallyState& s, PathBuffers& p, Timestamp now) {
+void SampleReccPoint(RallyData& s, PathBuffers& p, Timestamp now) {
   StorePoint(s, p, now, s.GpsLat, s.GpsLon, s.GpsTime, s.ReccTrip);
 }
 
-void AppendSsFinishPoint(RallyState& s, PathBuffers& p, Timestamp now) {
+void AppendSsFinishPoint(RallyData& s, PathBuffers& p, Timestamp now) {
   if (s.PathCount >= PathBuffers::kSize) s.PathCount = PathBuffers::kSize - 1;
   StorePoint(s, p, now, s.SsFinLat, s.SsFinLon, s.SsFinTime, s.SsTrip);
 }

@@ -35,10 +35,10 @@ struct PathBuffers {
 };
 
 // Appends the current fix with SsTrip as its trip; `now` is the PC time.
-void SampleSsPoint(RallyState& s, PathBuffers& p, Timestamp now);
+void SampleSsPoint(RallyData& s, PathBuffers& p, Timestamp now);
 // Appends the current fix with ReccTrip as its trip.
-void SampleReccPoint(RallyState& s, PathBuffers& p, Timestamp now);
+void SampleReccPoint(RallyData& s, PathBuffers& p, Timestamp now);
 // Appends the interpolated finish point; on a full path it replaces the last point.
-void AppendSsFinishPoint(RallyState& s, PathBuffers& p, Timestamp now);
+void AppendSsFinishPoint(RallyData& s, PathBuffers& p, Timestamp now);
 
 }  // namespace ordax

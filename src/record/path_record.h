@@ -25,12 +25,6 @@ struct PathRecord {
   int32_t Sats = 0;             // offset 124
 };
 
-// Writes the 128 bytes of a record: doubles and the satellite count little-endian,
-// every Extended as x87 bytes in its 16-byte slot, all reserved bytes zero.
-void EncodePathRecord(const PathRecord& r, unsigned char* out);
-// Reads a record back; the reserved bytes are ignored.
-PathRecord DecodePathRecord(const unsigned char* in);
-
 // Course over ground turned by 180 degrees, in (0, 360]: 0 gives 180, 180 gives 360.
 inline Extended ReverseCourse(Extended heading) {
   Extended c = heading + 180;

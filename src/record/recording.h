@@ -19,16 +19,18 @@ class Recording final : public Recorder {
                 std::string_view label, Extended lat, Extended lon) override {
     log_.LogEvent(tag, text, note, label, lat, lon);
   }
-  void AddMark(Extended lat, Extended lon) override { marks_.AddMark(lat, lon); }
-  void SampleSsPoint(RallyState& s, Timestamp now) override { ordax::SampleSsPoint(s, path_, now); }
-  void SampleReccPoint(RallyState& s, Timestamp now) override {
-    ordax::SampleReccPoint(s, path_, now);
+  void AddMark(const FixGuard&, Extended lat, Extended lon) override { marks_.AddMark(lat, lon); }
+  void SampleSsPoint(const FixGuard& g, Timestamp now) override {
+    ordax::SampleSsPoint(g.State(), path_, now);
   }
-  void AppendSsFinishPoint(RallyState& s, Timestamp now) override {
-    ordax::AppendSsFinishPoint(s, path_, now);
+  void SampleReccPoint(const FixGuard& g, Timestamp now) override {
+    ordax::SampleReccPoint(g.State(), path_, now);
   }
-  void SampleDayTrack(const RallyState& s, Timestamp now) override {
-    ordax::SampleDayTrack(s, day_, now);
+  void AppendSsFinishPoint(const FixGuard& g, Timestamp now) override {
+    ordax::AppendSsFinishPoint(g.State(), path_, now);
+  }
+  void SampleDayTrack(const FixGuard& g, Timestamp now) override {
+    ordax::SampleDayTrack(g.State(), day_, now);
   }
 
  private:

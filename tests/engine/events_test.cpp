@@ -42,7 +42,7 @@ TEST_F(EventTest, MarkReadsTheMetersUpToThePress) {
   state.TcTrip = 2.0L;
   state.MapTrip = 0.5L;
   state.MapK = 0.5L;
-  RequestMark(state, At(t0 + 0.1));
+  RequestMark(FixGuard(state), At(t0 + 0.1));
   StepAfter();
   const long double half = state.StepDist / 2;
   EXPECT_NEAR(state.MarkSsTrip, 1.005L, 1e-6L);
@@ -73,7 +73,7 @@ TEST_F(EventTest, MapPointSplitsTheStepByCountDirection) {
     s.CountDir = c.dir;
     s.MapTrip = 2.0L;
     s.MapTrgDist = 1.9L;
-    RequestMapPoint(s, At(t0 + 0.1));
+    RequestMapPoint(FixGuard(s), At(t0 + 0.1));
     clock.Set(At(t0 + 0.2));
     p.ProcessSentence(testing::Rmc(t0 + 0.2, lat0 + KmToLatDeg(0.010L), lon0));
     EXPECT_NEAR(s.MapTripStack, c.stack, 1e-6L) << c.dir;
@@ -89,7 +89,7 @@ TEST_F(EventTest, MapPointSplitsTheStepByCountDirection) {
 TEST_F(EventTest, TripResetKeepsTheLegsAndDropsTheRestOfTheStep) {
   state.Trip = 3.0L;
   state.Trip1 = 7.0L;
-  RequestTripReset(state, At(t0 + 0.1));
+  RequestTripReset(FixGuard(state), At(t0 + 0.1));
   StepAfter();
   EXPECT_NEAR(state.Trip1, 3.005L, 1e-6L);
   EXPECT_EQ(state.Trip2, 7.0L);
@@ -109,7 +109,7 @@ TEST_F(EventTest, PressTimesOutsideTheStepClampTheFraction) {
     SentenceProcessor p(s, clock, rec, "https://m");
     clock.Set(At(t0));
     p.ProcessSentence(testing::Rmc(t0, lat0, lon0));
-    RequestMark(s, At(t0 + c.press));
+    RequestMark(FixGuard(s), At(t0 + c.press));
     clock.Set(At(t0 + 0.2));
     p.ProcessSentence(testing::Rmc(t0 + 0.2, lat0 + KmToLatDeg(0.010L), lon0));
     EXPECT_NEAR(s.MarkSsTrip, 0.010L * c.part, 1e-7L) << c.press;
@@ -121,15 +121,15 @@ TEST_F(EventTest, RequestAtAnInvalidFixUsesTheLastValidStep) {
   StepAfter();  // a valid step of 10 m
   const long double dLat = state.StepDLat;
   state.SsTrip = 1;
-  RequestMark(state, At(t0 + 0.3));
+  RequestMark(FixGuard(state), At(t0 + 0.3));
   StepAfter(0.4, 0.5L, "V");
   EXPECT_EQ(state.MarkSsTrip, 1);
   EXPECT_NEAR(state.MarkLat, state.PrevFixLat + dLat / 2, 1e-9L);
 }
 
 TEST_F(EventTest, RequestRaisedTwiceIsHandledOnceWithTheLaterPress) {
-  RequestMark(state, At(t0 + 0.02));
-  RequestMark(state, At(t0 + 0.1));
+  RequestMark(FixGuard(state), At(t0 + 0.02));
+  RequestMark(FixGuard(state), At(t0 + 0.1));
   StepAfter();
   EXPECT_EQ(marks.MarkRingCount, 1);
   EXPECT_NEAR(state.MarkSsTrip, 0.005L, 1e-6L);
@@ -150,7 +150,7 @@ TEST_F(EngineTest, StageFinishTimesTheStageToATenthAndOpensTheNextTc) {
   state.SsTrip = 12.0L;
   FixAt(36942.2, lat + KmToLatDeg(0.010L), 136.25, 72);
   Feed("$GPGGA,000000.000,3500.0,N,13600.0,E,1,08,0.9,545.4,M,0,M,,*00", At(36942.2));
-  RequestSsFinish(state, At(36942.3));
+  RequestSsFinish(FixGuard(state), At(36942.3));
   FixAt(36942.4, lat + KmToLatDeg(0.020L), 136.25, 70);
 
   EXPECT_EQ(state.SsPhase, 0);
@@ -217,7 +217,7 @@ TEST_F(EngineTest, StageFinishTimeTable) {
     s.TcTime = c.tcTime;
     clock.Set(At(c.finish - 0.2));
     p.ProcessSentence(testing::Rmc(std::fmod(c.finish - 0.2 + 86400, 86400), 35.5, 136.25, 40));
-    RequestSsFinish(s, At(c.finish));
+    RequestSsFinish(FixGuard(s), At(c.finish));
     clock.Set(At(c.finish));
     p.ProcessSentence(testing::Rmc(std::fmod(c.finish, 86400), 35.5001, 136.25, 40));
     const auto lines = lg.Lines();
@@ -237,7 +237,7 @@ TEST_F(EngineTest, MidnightStageTimeCountsOverTheDayBoundary) {
   state.SsStartMin = 58;
   state.SsStartTime = 23 * 3600 + 58 * 60;
   FixAt(189.8, 35.5, 136.25, 40);
-  RequestSsFinish(state, At(190.0));
+  RequestSsFinish(FixGuard(state), At(190.0));
   FixAt(190.0, 35.5001, 136.25, 40);
   EXPECT_NEAR(state.SsTime, 310.0L, 1e-9L);
   EXPECT_NEAR(state.SsFinTime, 190.0L, 1e-9L);
@@ -251,7 +251,7 @@ TEST_F(EngineTest, FiaFinishSetsTheTcTripToTheStageDistanceAndKeepsTheStep) {
   state.SsDist = 12.34L;
   state.TcStartHour = 9;
   FixAt(36100, 35.5, 136.25, 40);
-  RequestSsFinish(state, At(36100.1));
+  RequestSsFinish(FixGuard(state), At(36100.1));
   FixAt(36100.2, 35.5 + KmToLatDeg(0.010L), 136.25, 40);
   EXPECT_NEAR(state.TcTrip, 12.34L + state.StepDist, 1e-12L);
   EXPECT_NEAR(state.SsTrip, state.StepDist / 2, 1e-6L);
@@ -279,7 +279,7 @@ TEST_F(EngineTest, ReccFinishCutsTheFractionToTenths) {
   state.ReccOn = 1;
   FixAt(36000, 35.5, 136.25, 30);
   state.ReccTrip = 1.0L;
-  RequestReccFinish(state, At(36000.074));  // 0.37 of the step
+  RequestReccFinish(FixGuard(state), At(36000.074));  // 0.37 of the step
   FixAt(36000.2, 35.5 + KmToLatDeg(0.010L), 136.25, 30);
   EXPECT_EQ(state.ReccOn, 0);
   EXPECT_NEAR(state.ReccTrip, 1.0L + 0.3L * state.StepDist, 1e-12L);

@@ -118,11 +118,11 @@ class FuzzTest : public testing::EngineTest {
   void RandomCommands(std::mt19937_64& rng, Timestamp now) {
     const uint64_t r = rng();
     const Timestamp press = now + (static_cast<double>(rng() % 2001) - 1000) / 86400000;
-    if (r % 7 == 0) RequestMark(state, press);
-    if (r % 11 == 0) RequestMapPoint(state, press);
-    if (r % 13 == 0) RequestTripReset(state, press);
-    if (r % 17 == 0) RequestSsFinish(state, press);
-    if (r % 19 == 0) RequestReccFinish(state, press);
+    if (r % 7 == 0) RequestMark(FixGuard(state), press);
+    if (r % 11 == 0) RequestMapPoint(FixGuard(state), press);
+    if (r % 13 == 0) RequestTripReset(FixGuard(state), press);
+    if (r % 17 == 0) RequestSsFinish(FixGuard(state), press);
+    if (r % 19 == 0) RequestReccFinish(FixGuard(state), press);
     if (r % 23 == 0) state.CountDir = static_cast<Integer>(rng() % 3) - 1;
     if (r % 29 == 0) state.SsPhase = static_cast<Integer>(rng() % 3);
     if (r % 31 == 0) state.ReccOn = static_cast<Integer>(rng() % 2);
@@ -279,8 +279,8 @@ TEST_F(FuzzTest, RecordingBuffersStopWhenFull) {
     state.SsPhase = 2;
     state.ReccOn = 1;
     for (int i = 0; i < 20; ++i) {
-      RequestMark(state, now_);
-      if (i == 10) RequestSsFinish(state, now_);
+      RequestMark(FixGuard(state), now_);
+      if (i == 10) RequestSsFinish(FixGuard(state), now_);
       Feed(Format("$GPRMC,0100%.2d.000,A,3518.%.4d,N,13706.0000,E,40.0,10.0,180524,,,A*00",
                   {10 + i, 100 * i}),
            NextNow(rng));

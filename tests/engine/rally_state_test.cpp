@@ -34,7 +34,7 @@ TEST(RallyState, StartsWithEveryMeterAtZeroCountingUpAndKOne) {
 TEST(RallyState, StartUpTakesTheBiasAndTheTcStartFromThePcClock) {
   RallyState s;
   ManualClock clock(EncodeDateTime({2011, 5, 14, 7, 42, 59, 900}), -540);
-  InitRallyStateAtStartup(s, clock);
+  InitRallyStateAtStartup(FixGuard(s), clock);
   EXPECT_EQ(s.TimeZoneBias, -540);
   EXPECT_EQ(s.TcStartHour, 7);
   EXPECT_EQ(s.TcStartMin, 42);

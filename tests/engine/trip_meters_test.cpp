@@ -127,17 +127,17 @@ TEST_F(EngineTest, RecentPositionRingWrapsAt512) {
 TEST(DirectionButtons, PressingTheCurrentDirectionDoesNothing) {
   RallyState s;
   DirectionButtons b;
-  EXPECT_FALSE(SpeedButtonPlusClick(s, b));
-  EXPECT_TRUE(SpeedButtonNeutralClick(s, b));
+  EXPECT_FALSE(SpeedButtonPlusClick(FixGuard(s), b));
+  EXPECT_TRUE(SpeedButtonNeutralClick(FixGuard(s), b));
   EXPECT_EQ(s.CountDir, 0);
   EXPECT_EQ(b.Down, 0);
   EXPECT_TRUE(b.NeutralCaptionRed);
-  EXPECT_FALSE(SpeedButtonNeutralClick(s, b));
-  EXPECT_TRUE(SpeedButtonMinusClick(s, b));
+  EXPECT_FALSE(SpeedButtonNeutralClick(FixGuard(s), b));
+  EXPECT_TRUE(SpeedButtonMinusClick(FixGuard(s), b));
   EXPECT_EQ(s.CountDir, -1);
   EXPECT_EQ(b.Down, -1);
   EXPECT_FALSE(b.NeutralCaptionRed);
-  EXPECT_TRUE(SpeedButtonPlusClick(s, b));
+  EXPECT_TRUE(SpeedButtonPlusClick(FixGuard(s), b));
   EXPECT_EQ(s.CountDir, 1);
 }
 

@@ -243,7 +243,7 @@ TEST_F(ConnectionTest, SynthesisedDriveReachesTheEngine) {
   // The drive starts near 35.3 N 137.1 E, standing; UTC 00:30 is 09:30 at UTC+9.
   EXPECT_NEAR(Lat(), 35.3, 0.1);
   EXPECT_NEAR(Lon(), 137.1, 0.1);
-  std::lock_guard<std::mutex> guard(rig.state.FixLock);
+  const FixGuard guard(rig.state);
   EXPECT_TRUE(rig.state.FixValid);
   EXPECT_EQ(rig.state.GpsHour, 9);
   EXPECT_EQ(rig.state.GpsMin, 30);

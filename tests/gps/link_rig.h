@@ -61,7 +61,7 @@ class LinkRig {
   }
 
   bool Connected() {
-    std::lock_guard<std::mutex> guard(state.FixLock);
+    const FixGuard guard(state);
     return state.GpsConnected;
   }
   std::vector<std::string> Sentences() {

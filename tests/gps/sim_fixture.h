@@ -43,11 +43,11 @@ class SimFixture : public testing::Test {
            rig_->Connected();
   }
   double Lat() {
-    std::lock_guard<std::mutex> guard(rig_->state.FixLock);
+    const FixGuard guard(rig_->state);
     return static_cast<double>(rig_->state.GpsLat);
   }
   double Lon() {
-    std::lock_guard<std::mutex> guard(rig_->state.FixLock);
+    const FixGuard guard(rig_->state);
     return static_cast<double>(rig_->state.GpsLon);
   }
 

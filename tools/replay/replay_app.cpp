@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/map_link.h"
+#include "files/folders.h"
 #include "platform/file_system.h"
-#include "record/folders.h"
 #include "replay/nmea_input.h"
 #include "replay/replay_clock.h"
 #include "replay/replay_options.h"

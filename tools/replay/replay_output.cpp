@@ -12,7 +12,7 @@ void PrintFinalState(std::ostream& out, ReplaySession& session) {
   RallyState& s = session.State();
   std::string text;
   {
-    std::lock_guard<std::mutex> guard(s.FixLock);
+    const FixGuard guard(s);
     for (const StateField& f : ScalarFields()) {
       text += f.Name;
       text += '=';
@@ -36,7 +36,7 @@ void PrintTraceLine(std::ostream& out, RallyState& s, int64_t localMs,
                     std::span<const StateField* const> fields) {
   std::string text = ClockTextMs(localMs);
   {
-    std::lock_guard<std::mutex> guard(s.FixLock);
+    const FixGuard guard(s);
     for (const StateField* f : fields) {
       text += ' ';
       text += f->Name;

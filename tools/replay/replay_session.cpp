@@ -3,33 +3,32 @@
 #include <mutex>
 
 #include "engine/requests.h"
-#include "record/data_folder.h"
-#include "record/startup_exit_files.h"
 #include "replay/replay_clock.h"
 #include "replay/replay_output.h"
 
 namespace ordax {
 
-void ApplyAction(RallyState& s, DirectionButtons& buttons, const Action& a, Timestamp now) {
-  std::lock_guard<std::mutex> guard(s.FixLock);
+void ApplyAction(TripSession& session, const Action& a, Timestamp now) {
+  RallyState& s = session.State();
+  const FixGuard guard(s);
   switch (a.What) {
     case Action::Kind::Mark:
-      RequestMark(s, now);
+      RequestMark(guard, now);
       break;
     case Action::Kind::Map:
-      RequestMapPoint(s, now);
+      RequestMapPoint(guard, now);
       break;
     case Action::Kind::Trip:
-      RequestTripReset(s, now);
+      RequestTripReset(guard, now);
       break;
     case Action::Kind::SsFin:
-      RequestSsFinish(s, now);
+      RequestSsFinish(guard, now);
       break;
     case Action::Kind::ReccFin:
-      RequestReccFinish(s, now);
+      RequestReccFinish(guard, now);
       break;
     case Action::Kind::Direction:
-      PressDirection(s, buttons, a.Value);
+      PressDirection(guard, session.Buttons(), a.Value);
       break;
     case Action::Kind::Simulate:
       s.CheckBoxTest = a.Value != 0;
@@ -43,22 +42,14 @@ void ApplyAction(RallyState& s, DirectionButtons& buttons, const Action& a, Time
 
 ReplaySession::ReplaySession(Config config, MessageSink& errors)
     : config_(std::move(config)),
-      errors_(errors),
       clock_(config_.StartDate, config_.Bias),
-      log_(config_.MapBaseUrl),
-      path_(std::make_unique<PathBuffers>()),
-      day_(std::make_unique<DayTrack>()),
-      recording_(log_, marks_, *path_, *day_),
-      processor_(state_, clock_, recording_, config_.MapBaseUrl),
-      results_(std::make_unique<ResultsTable>()),
-      ways_(std::make_unique<WayPoints>()),
-      ref_(std::make_unique<ReferencePath>()) {
-  csv_.On = config_.Csv;
-  results_->WriteHeadings();
-  std::lock_guard<std::mutex> guard(state_.FixLock);
-  state_.TimeZoneBias = config_.Bias;
+      session_(clock_, errors, config_.MapBaseUrl) {
+  session_.Csv().On = config_.Csv;
+  RallyState& s = session_.State();
+  const FixGuard guard(s);
+  s.TimeZoneBias = config_.Bias;
   // As after a successful connection.
-  state_.GpsConnected = true;
+  s.GpsConnected = true;
 }
 
 void ReplaySession::RunActionsUpTo(int64_t timelineMs) {
@@ -66,7 +57,7 @@ void ReplaySession::RunActionsUpTo(int64_t timelineMs) {
     const Action& a = config_.Actions[nextAction_++];
     const Timestamp press = TimelineTimestamp(config_.StartDate, a.AtMs);
     clock_.Set(press);
-    ApplyAction(state_, buttons_, a, press);
+    ApplyAction(session_, a, press);
   }
 }
 
@@ -79,25 +70,22 @@ void ReplaySession::Feed(std::string_view line, std::ostream& trace) {
   }
   RunActionsUpTo(nowMs_);
   clock_.Set(TimelineTimestamp(config_.StartDate, nowMs_));
-  processor_.ProcessSentence(line);
+  session_.ProcessSentence(line);
   // What the next display tick does with a finished path.
-  if (!config_.DataFolder.empty()) {
-    HandlePathSaveRequest(state_, *path_, *ref_, *results_, csv_, config_.DataFolder, clock_,
-                          errors_);
-  }
+  if (!config_.DataFolder.empty()) session_.HandlePathSaveRequest();
   if (!config_.Trace.empty() && line.substr(0, 6) == "$GPRMC") {
-    PrintTraceLine(trace, state_, localMs, config_.Trace);
+    PrintTraceLine(trace, session_.State(), localMs, config_.Trace);
   }
 }
 
 void ReplaySession::LoadDataFolder() {
   if (config_.DataFolder.empty()) return;
-  LoadDataFolderFiles(config_.DataFolder, state_, *results_, marks_, *ways_, errors_);
+  session_.UseDataFolder(config_.DataFolder);
 }
 
 void ReplaySession::SaveAtExit() {
   if (config_.DataFolder.empty()) return;
-  SaveDataFolderFilesAtExit(config_.DataFolder, state_, marks_, log_, *day_, clock_, errors_);
+  session_.SaveDataFolderFilesAtExit();
 }
 
 std::span<const Action> ReplaySession::Pending() const {

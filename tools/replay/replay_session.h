@@ -1,34 +1,24 @@
 #pragma once
 
-#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/count_direction.h"
-#include "engine/rally_state.h"
-#include "engine/sentence_processor.h"
-#include "platform/clock.h"
-#include "record/dialogs.h"
-#include "record/mark_ring.h"
-#include "record/path_store.h"
-#include "record/recording.h"
-#include "record/reference_path.h"
-#include "record/results_table.h"
+#include "platform/prompts.h"
 #include "replay/action_file.h"
 #include "replay/replay_clock.h"
+#include "session/trip_session.h"
 
 namespace ordax {
 
-// Carries out one scripted command on the state, as the main thread would: under
-// FixLock, with `now` as the press time.
-void ApplyAction(RallyState& s, DirectionButtons& buttons, const Action& a, Timestamp now);
+// Carries out one scripted command on the session, as the main thread would:
+// under FixLock, with `now` as the press time.
+void ApplyAction(TripSession& session, const Action& a, Timestamp now);
 
-// One headless run of the trip engine: a rally state with its recording
-// structures, a simulated PC clock driven by the sentences' own times, and the
-// scripted commands carried out between the lines.
+// One headless run of a trip session: a simulated PC clock driven by the
+// sentences' own times, and the scripted commands carried out between the lines.
 class ReplaySession {
  public:
   struct Config {
@@ -61,33 +51,22 @@ class ReplaySession {
   // Where the simulated clock stands, on the timeline.
   int64_t NowMs() const { return nowMs_; }
 
-  RallyState& State() { return state_; }
-  const EventLog& Log() const { return log_; }
-  const MarkRing& Marks() const { return marks_; }
-  const DayTrack& Track() const { return *day_; }
-  const PathBuffers& Path() const { return *path_; }
-  const DirectionButtons& Buttons() const { return buttons_; }
-  const ResultsTable& Results() const { return *results_; }
-  const WayPoints& Ways() const { return *ways_; }
+  TripSession& Session() { return session_; }
+  RallyState& State() { return session_.State(); }
+  const EventLog& Log() const { return session_.Log(); }
+  const MarkRing& Marks() const { return session_.Marks(); }
+  const DayTrack& Track() const { return session_.Track(); }
+  const PathBuffers& Path() const { return session_.Path(); }
+  const DirectionButtons& Buttons() const { return session_.Buttons(); }
+  const ResultsTable& Results() const { return session_.Results(); }
+  const WayPoints& Ways() const { return session_.Ways(); }
 
  private:
   void RunActionsUpTo(int64_t timelineMs);
 
   Config config_;
-  MessageSink& errors_;
-  RallyState state_;
   ManualClock clock_;
-  EventLog log_;
-  MarkRing marks_;
-  std::unique_ptr<PathBuffers> path_;
-  std::unique_ptr<DayTrack> day_;
-  Recording recording_;
-  SentenceProcessor processor_;
-  DirectionButtons buttons_;
-  std::unique_ptr<ResultsTable> results_;
-  std::unique_ptr<WayPoints> ways_;
-  std::unique_ptr<ReferencePath> ref_;
-  CsvSwitch csv_;
+  TripSession session_;
   DayTimeline timeline_;
   std::size_t nextAction_ = 0;
   int64_t nowMs_ = 0;

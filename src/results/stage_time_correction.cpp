@@ -1,0 +1,176 @@
+#include "results/stage_time_correction.h"
+
+#include <mutex>
+
+#include "engine/display_rules.h"
+#include "engine/text.h"
+#include "results/results_table_file.h"
+
+namespace ordax {
+
+namespace {
+
+// The whole number at 1-based positions [from, from + len).
+bool Field(std::string_view text, std::size_t from, std::size_t len, long long& out) {
+  return ReadInteger(text.substr(from - 1, len), out);
+}
+
+std::string TenthsCellText(long long tenths) {
+  const long long h = tenths / 36000, m = tenths / 600 % 60, s = tenths / 10 % 60, t = tenths % 10;
+  if (h == 0) return Format("%d:%.2d.%d", {m, s, t});
+  return Format("%d:%.2d:%.2d.%d", {h, m, s, t});
+}
+
+// A plain decimal number as the keypad types it: digits with at most one point,
+// blanks around; the shared reader then gives its value.
+bool IsDecimalNumber(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  bool digit = false, point = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+// Hour and minute of the TC start that the "jrc" rules derive from a finish: the
+// next whole minute.
+void NextMinute(Extended finish, Integer& hour, Integer& minute) {
+  long long h = TruncToInt(finish / 3600);
+  long long m = TruncToInt((finish - 3600.0L * h) / 60) + 1;
+  if (m >= 60) {
+    m -= 60;
+    ++h;
+  }
+  if (h > 23) h -= 24;
+  hour = static_cast<Integer>(h);
+  minute = static_cast<Integer>(m);
+}
+
+Extended WrapDay(Extended t) {
+  return t > 86400 ? t - 86400 : t;
+}
+
+}  // namespace
+
+std::optional<std::string> StringGridSsPreset(const ResultsTable& table, int row) {
+  if (row < 1 || row >= ResultsTable::kRows || table.Cell(ResultsTable::kNo, row).empty()) {
+    return std::nullopt;
+  }
+  std::string preset;
+  for (const char c : table.Cell(ResultsTable::kTime, row)) {
+    if (c != ':') preset.push_back(c);
+  }
+  return preset;
+}
+
+std::optional<long long> ParseGridTimeEntry(std::string_view text) {
+  long long h = 0, m = 0, s = 0, t = 0;
+  bool ok = true;
+  switch (text.size()) {
+    case 1:
+      ok = text == "0";
+      break;
+    case 5:
+      ok = Field(text, 1, 1, m) && Field(text, 2, 2, s) && Field(text, 5, 1, t);
+      break;
+    case 6:
+      ok = Field(text, 1, 2, m) && Field(text, 3, 2, s) && Field(text, 6, 1, t);
+      break;
+    case 7:
+      ok = Field(text, 1, 1, h) && Field(text, 2, 2, m) && Field(text, 4, 2, s) &&
+           Field(text, 7, 1, t);
+      break;
+    case 8:
+      ok = Field(text, 1, 2, h) && Field(text, 3, 2, m) && Field(text, 5, 2, s) &&
+           Field(text, 8, 1, t);
+      break;
+    default:
+      ok = false;
+  }
+  if (!ok) return std::nullopt;
+  if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59 || t < 0 || t > 9) return std::nullopt;
+  return ((h * 60 + m) * 60 + s) * 10 + t;
+}
+
+bool StringGridSsApply(ResultsTable& table, int row, std::string_view text,
+                       const std::string& dataFolder, std::string& error) {
+  if (row < 1 || row >= ResultsTable::kRows || table.Cell(ResultsTable::kNo, row).empty()) {
+    return true;
+  }
+  if (const std::optional<long long> tenths = ParseGridTimeEntry(text)) {
+    table.SetCell(ResultsTable::kTime, row, TenthsCellText(*tenths));
+  }
+  RecomputeTotals(table);
+  return SaveResultsTable(dataFolder, table, error);
+}
+
+std::optional<std::string> PanelSStmPreset(RallyState& s) {
+  const FixGuard guard(s);
+  if (!s.GpsConnected || s.SsPhase != 0 || !(s.SsTime > 0)) return std::nullopt;
+  const ClockSplit c = SplitClock(s.SsTime);
+  if (c.Hours == 0) return Format("%d%.2d.%d", {c.Minutes, c.Seconds, c.Tenths});
+  return Format("%d%.2d%.2d.%d", {c.Hours, c.Minutes, c.Seconds, c.Tenths});
+}
+
+bool PanelSStmApply(RallyState& s, ResultsTable& table, std::string_view text,
+                    const std::string& dataFolder, std::string& error) {
+  // The reader gives 0 for any text that is not a number; taking that as a
+  // stage time of zero would wipe the real one, so such an entry is refused.
+  if (!IsDecimalNumber(text)) return false;
+  const Extended v = ReadNumber(text);
+  const Extended h = static_cast<Extended>(TruncToInt(v / 10000));
+  const Extended m = static_cast<Extended>(TruncToInt((v - 10000 * h) / 100));
+  const Extended secs =
+      static_cast<Extended>(TruncToInt((v - 10000 * h - 100 * m) * 10 + 0.5L)) / 10;
+
+  Extended ssTime = 0, ssAve = 0;
+  {
+    const FixGuard guard(s);
+    s.SsTime = secs + 3600 * h + 60 * m;
+    const Extended oldFinish = s.SsFinTime;
+    s.SsFinTime = WrapDay(s.SsStartTime + s.SsTime);
+    if (!s.FiaRules) {
+      Integer hour = 0, minute = 0;
+      NextMinute(oldFinish, hour, minute);
+      // Only a TC start that was derived from the old finish follows it; one the
+      // user set is left alone.
+      if (hour == s.TcStartHour && minute == s.TcStartMin) {
+        NextMinute(s.SsFinTime, hour, minute);
+        s.TcStartHour = hour;
+        s.TcStartMin = minute;
+        s.TcStartTime = 3600.0L * hour + 60.0L * minute;
+        if (s.TcTime > 0) {
+          s.TcDueTime = WrapDay(s.TcStartTime + s.TcTime);
+          s.TcDueHour = static_cast<Integer>(TruncToInt(s.TcDueTime / 3600));
+          s.TcDueMin = static_cast<Integer>(TruncToInt((s.TcDueTime - 3600.0L * s.TcDueHour) / 60));
+        } else {
+          s.TcDueTime = s.TcStartTime;
+          s.TcDueHour = s.TcStartHour;
+          s.TcDueMin = s.TcStartMin;
+        }
+      }
+    }
+    if (s.SsTime > 0) s.SsAve = s.SsTrip / (s.SsTime / 3600);
+    ssTime = s.SsTime;
+    ssAve = s.SsAve;
+  }
+
+  int row = ResultsTable::kRows - 1;
+  while (row >= 1 && table.Cell(ResultsTable::kTime, row).empty()) --row;
+  if (row < 1) return true;
+  table.SetCell(ResultsTable::kTime, row, StageTimeText(ssTime));
+  table.SetCell(ResultsTable::kAve, row, Format("%.1f", {ssAve}));
+  RecomputeTotals(table);
+  SaveResultsTable(dataFolder, table, error);
+  return true;
+}
+
+}  // namespace ordax

@@ -1,0 +1,55 @@
+#include "session/data_folder.h"
+
+#include <mutex>
+
+#include "files/log_file.h"
+#include "files/marks_file.h"
+#include "files/waypoint_file.h"
+#include "results/results_table_file.h"
+
+namespace ordax {
+
+void LoadDataFolderFiles(const std::string& dataFolder, RallyState& s, ResultsTable& results,
+                         MarkRing& marks, WayPoints& wayPoints, MessageSink& errors) {
+  std::string error;
+  results.WriteHeadings();
+  results.ClearResults();
+  if (LoadResultsTable(dataFolder, results, error) == ReadResult::Failed) errors.ShowError(error);
+
+  MarkRing loaded;
+  if (LoadMarksFile(dataFolder, loaded, error) == ReadResult::Failed) errors.ShowError(error);
+  {
+    const FixGuard guard(s);
+    marks = loaded;
+  }
+
+  if (LoadWayPointFile(dataFolder, wayPoints, error) == ReadResult::Failed) {
+    errors.ShowError(error);
+  }
+}
+
+bool ButtonDataPathClick(FolderChooser& chooser, Folders& folders, RallyState& s,
+                         ResultsTable& results, MarkRing& marks, WayPoints& wayPoints,
+                         const EventLog& log, Clock& clock, MessageSink& errors) {
+  const std::optional<std::string> chosen = chooser.ChooseFolder();
+  if (!chosen || chosen->empty()) return false;
+
+  std::string error;
+  MarkRing marksCopy;
+  {
+    const FixGuard guard(s);
+    marksCopy = marks;
+  }
+  if (!SaveResultsTable(folders.DataFolder, results, error) ||
+      !SaveMarksFile(folders.DataFolder, marksCopy, error) ||
+      !SaveLogFile(log, folders.DataFolder, clock, error)) {
+    errors.ShowError(error);
+    return false;
+  }
+
+  folders.DataFolder = WithTrailingSeparator(*chosen);
+  LoadDataFolderFiles(folders.DataFolder, s, results, marks, wayPoints, errors);
+  return true;
+}
+
+}  // namespace ordax

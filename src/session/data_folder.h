@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/rally_state.h"
+#include "files/folders.h"
+#include "platform/clock.h"
+#include "platform/prompts.h"
+#include "record/event_log.h"
+#include "record/mark_ring.h"
+#include "results/results_table.h"
+
+namespace ordax {
+
+// Loads what a data folder holds for the run: the results table (headings
+// written, results emptied, then "ORDAXcarDat.txt"), the marks ring (emptied,
+// then "ORDAXcarMark.txt", swapped in under FixLock) and the waypoint list
+// ("ORDAXcarWayPnt.txt"). Missing files are skipped silently; a file that exists
+// but cannot be read is shown on `errors` and the rest is still loaded.
+void LoadDataFolderFiles(const std::string& dataFolder, RallyState& s, ResultsTable& results,
+                         MarkRing& marks, WayPoints& wayPoints, MessageSink& errors);
+
+// ButtonDataPathClick: asks for a folder; a cancel changes nothing. Saves into
+// the old folder the results table, the marks (when there are any) and the
+// event log file (when the log has lines, which it keeps); a file that cannot be
+// written is shown and ends the change there, the old folder staying current.
+// Then DataFolder becomes the chosen folder with a trailing "/" and its files
+// are loaded. The settings file is not written here. Returns whether the folder
+// changed. Takes FixLock around the marks.
+bool ButtonDataPathClick(FolderChooser& chooser, Folders& folders, RallyState& s,
+                         ResultsTable& results, MarkRing& marks, WayPoints& wayPoints,
+                         const EventLog& log, Clock& clock, MessageSink& errors);
+
+}  // namespace ordax

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "engine/rally_state.h"
+#include "platform/clock.h"
+#include "platform/prompts.h"
+#include "record/path_buffers.h"
+#include "record/reference_path.h"
+#include "results/results_table.h"
+
+namespace ordax {
+
+// The CSV switch (the captionless panel Panel1DbgCsv on the GPS page): off at
+// start-up, toggled by each double click, never saved.
+struct CsvSwitch {
+  bool On = false;
+};
+inline void Panel1DbgCsvDblClick(CsvSwitch& csv) {
+  csv.On = !csv.On;
+}
+
+// What the refresh tick does with a raised PathSaveRequest: clears it, then the
+// CSV export (while the switch is on), the path file, and for an "SS" path the
+// stage's row in the results table, totalled and saved. The first file that
+// cannot be written is shown on `errors` and ends the store. Returns whether a
+// request was handled. Takes FixLock for the state.
+bool HandlePathSaveRequest(RallyState& s, const PathBuffers& path, const ReferencePath& ref,
+                           ResultsTable& results, const CsvSwitch& csv,
+                           const std::string& dataFolder, Clock& clock, MessageSink& errors);
+
+}  // namespace ordax

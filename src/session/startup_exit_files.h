@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "engine/rally_state.h"
+#include "files/folders.h"
+#include "files/settings_file.h"
+#include "platform/clock.h"
+#include "platform/prompts.h"
+#include "record/day_track.h"
+#include "record/event_log.h"
+#include "record/mark_ring.h"
+#include "results/results_table.h"
+
+namespace ordax {
+
+// Start-up, in order: ProgramFolder and DataFolder, the settings file, then the
+// data folder's results table, marks and waypoints (LoadDataFolderFiles). The
+// event log is created empty by its owner before this. Errors go to `errors`.
+void LoadFilesAtStartup(const std::string& programFolder, Folders& folders, Settings& settings,
+                        RallyState& s, ResultsTable& results, MarkRing& marks, WayPoints& wayPoints,
+                        MessageSink& errors);
+
+// What exit writes into the data folder, in order: the marks file (only with
+// marks), the event log file (only with lines), the day track file (only with
+// records), the last two named after the time now. A file that cannot be written
+// is shown and the others are still written, so one bad file loses no other
+// record of the day. Returns whether every file was written.
+bool SaveDataFolderFilesAtExit(const std::string& dataFolder, RallyState& s, const MarkRing& marks,
+                               const EventLog& log, const DayTrack& dayTrack, Clock& clock,
+                               MessageSink& errors);
+
+// The whole exit: the settings file into ProgramFolder, then the above.
+bool SaveFilesAtExit(const Folders& folders, const Settings& settings, RallyState& s,
+                     const MarkRing& marks, const EventLog& log, const DayTrack& dayTrack,
+                     Clock& clock, MessageSink& errors);
+
+}  // namespace ordax

@@ -1,0 +1,81 @@
+#include "session/trip_session.h"
+
+#include "engine/startup.h"
+#include "session/data_folder.h"
+#include "session/link_buttons.h"
+#include "session/startup_exit_files.h"
+
+namespace ordax {
+
+TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseUrl)
+    : clock_(clock),
+      errors_(errors),
+      log_(mapBaseUrl),
+      path_(std::make_unique<PathBuffers>()),
+      day_(std::make_unique<DayTrack>()),
+      recording_(log_, marks_, *path_, *day_),
+      processor_(state_, clock_, recording_, std::move(mapBaseUrl)),
+      results_(std::make_unique<ResultsTable>()),
+      ways_(std::make_unique<WayPoints>()),
+      ref_(std::make_unique<ReferencePath>()) {
+  results_->WriteHeadings();
+}
+
+void TripSession::StartUp(const std::string& programFolder) {
+  {
+    const FixGuard guard(state_);
+    InitRallyStateAtStartup(guard, clock_);
+  }
+  LoadFilesAtStartup(programFolder, folders_, settings_, state_, *results_, marks_, *ways_,
+                     errors_);
+}
+
+void TripSession::UseDataFolder(const std::string& dataFolder) {
+  folders_.DataFolder = WithTrailingSeparator(dataFolder);
+  LoadDataFolderFiles(folders_.DataFolder, state_, *results_, marks_, *ways_, errors_);
+}
+
+bool TripSession::HandlePathSaveRequest() {
+  return ordax::HandlePathSaveRequest(state_, *path_, *ref_, *results_, csv_, folders_.DataFolder,
+                                      clock_, errors_);
+}
+
+bool TripSession::SaveFilesAtExit() {
+  return ordax::SaveFilesAtExit(folders_, settings_, state_, marks_, log_, *day_, clock_, errors_);
+}
+
+bool TripSession::SaveDataFolderFilesAtExit() {
+  return ordax::SaveDataFolderFilesAtExit(folders_.DataFolder, state_, marks_, log_, *day_, clock_,
+                                          errors_);
+}
+
+bool TripSession::ButtonDataPathClick(FolderChooser& chooser) {
+  return ordax::ButtonDataPathClick(chooser, folders_, state_, *results_, marks_, *ways_, log_,
+                                    clock_, errors_);
+}
+
+bool TripSession::ButtonURLClick(std::string_view caretLine, std::string& editUrl,
+                                 UrlOpener& opener) {
+  return ordax::ButtonURLClick(caretLine, editUrl, opener);
+}
+
+bool TripSession::SpeedButtonCurPosClick(UrlOpener& opener) {
+  std::string url;
+  {
+    const FixGuard guard(state_);
+    url = state_.CurPosUrl;
+  }
+  return ordax::SpeedButtonCurPosClick(url, opener);
+}
+
+bool TripSession::SpeedButtonPlusClick() {
+  return ordax::SpeedButtonPlusClick(FixGuard(state_), buttons_);
+}
+bool TripSession::SpeedButtonNeutralClick() {
+  return ordax::SpeedButtonNeutralClick(FixGuard(state_), buttons_);
+}
+bool TripSession::SpeedButtonMinusClick() {
+  return ordax::SpeedButtonMinusClick(FixGuard(state_), buttons_);
+}
+
+}  // namespace ordax

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/count_direction.h"
+#include "engine/rally_state.h"
+#include "engine/sentence_processor.h"
+#include "files/folders.h"
+#include "files/settings_file.h"
+#include "platform/clock.h"
+#include "platform/prompts.h"
+#include "record/day_track.h"
+#include "record/event_log.h"
+#include "record/mark_ring.h"
+#include "record/path_buffers.h"
+#include "record/recording.h"
+#include "record/reference_path.h"
+#include "results/results_table.h"
+#include "session/path_save_request.h"
+
+namespace ordax {
+
+// One day in the car: the rally state with its recording structures, the
+// sentence processor, the direction buttons, the results table, waypoints,
+// reference path and CSV switch, with the start-up and exit file sequences,
+// the data folder change and the deferred path store. The window drives one,
+// the replay tool another; both run the same wiring. Toolkit-free: the user is
+// reached only through the prompt interfaces.
+class TripSession {
+ public:
+  // `clock` is the PC clock; `errors` shows the file errors the user must see.
+  TripSession(Clock& clock, MessageSink& errors, std::string mapBaseUrl);
+  TripSession(const TripSession&) = delete;
+  TripSession& operator=(const TripSession&) = delete;
+
+  // Start-up, in order: the time-zone bias and TC start from the PC clock, then
+  // the settings file in `programFolder` and the data folder's results table,
+  // marks and waypoints.
+  void StartUp(const std::string& programFolder);
+  // The data folder alone, loaded as start-up loads it (no settings file).
+  void UseDataFolder(const std::string& dataFolder);
+
+  // One line from the receiver; runs on the receive thread and takes FixLock.
+  void ProcessSentence(std::string_view line) { processor_.ProcessSentence(line); }
+
+  // The tick's path step: stores a finished stage or recce path, when one waits.
+  bool HandlePathSaveRequest();
+
+  // Exit: the settings file, then the data folder's marks, log and day track.
+  bool SaveFilesAtExit();
+  // Exit without a settings file: the data folder's files only.
+  bool SaveDataFolderFilesAtExit();
+
+  // "..": asks for a new data folder and moves the day's files over to it.
+  bool ButtonDataPathClick(FolderChooser& chooser);
+  // The Log page's link buttons.
+  bool ButtonURLClick(std::string_view caretLine, std::string& editUrl, UrlOpener& opener);
+  bool SpeedButtonCurPosClick(UrlOpener& opener);
+  // The CSV switch of the GPS page.
+  void Panel1DbgCsvDblClick() { ordax::Panel1DbgCsvDblClick(csv_); }
+  // The count-direction buttons.
+  bool SpeedButtonPlusClick();
+  bool SpeedButtonNeutralClick();
+  bool SpeedButtonMinusClick();
+
+  RallyState& State() { return state_; }
+  Clock& PcClock() { return clock_; }
+  MessageSink& Errors() { return errors_; }
+  EventLog& Log() { return log_; }
+  const EventLog& Log() const { return log_; }
+  MarkRing& Marks() { return marks_; }
+  const MarkRing& Marks() const { return marks_; }
+  PathBuffers& Path() { return *path_; }
+  const PathBuffers& Path() const { return *path_; }
+  DayTrack& Track() { return *day_; }
+  const DayTrack& Track() const { return *day_; }
+  ResultsTable& Results() { return *results_; }
+  const ResultsTable& Results() const { return *results_; }
+  WayPoints& Ways() { return *ways_; }
+  const WayPoints& Ways() const { return *ways_; }
+  ReferencePath& Reference() { return *ref_; }
+  DirectionButtons& Buttons() { return buttons_; }
+  const DirectionButtons& Buttons() const { return buttons_; }
+  CsvSwitch& Csv() { return csv_; }
+  Folders& FileFolders() { return folders_; }
+  Settings& WindowSettings() { return settings_; }
+
+ private:
+  Clock& clock_;
+  MessageSink& errors_;
+  RallyState state_;
+  EventLog log_;
+  MarkRing marks_;
+  // The large buffers live on the heap, so a session fits on any stack.
+  std::unique_ptr<PathBuffers> path_;
+  std::unique_ptr<DayTrack> day_;
+  Recording recording_;
+  SentenceProcessor processor_;
+  DirectionButtons buttons_;
+  std::unique_ptr<ResultsTable> results_;
+  std::unique_ptr<WayPoints> ways_;
+  std::unique_ptr<ReferencePath> ref_;
+  CsvSwitch csv_;
+  Folders folders_;
+  Settings settings_;
+};
+
+}  // namespace ordax

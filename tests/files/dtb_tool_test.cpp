@@ -1,0 +1,121 @@
+// Runs the real ordax-dtb on files our writers made.
+
+#include <gtest/gtest.h>
+
+#include "files/day_track_file.h"
+#include "files/path_file.h"
+#include "files/text_file.h"
+#include "support/file_test_support.h"
+#include "support/run_tool.h"
+
+#ifdef ORDAX_DTB_TOOL
+
+namespace ordax {
+namespace {
+
+test::ToolRun RunTool(const test::TempFolder& dir, std::vector<std::string> args) {
+  return test::RunTool(ORDAX_DTB_TOOL, dir, std::move(args));
+}
+
+// A 12-point stage: every point distinct and moving, so the file keeps them all.
+class DtbToolTest : public ::testing::Test {
+ protected:
+  DtbToolTest() {
+    for (int i = 0; i < 12; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      p_.PathLat[k] = 35.1234567L + i * 0.0001L;
+      p_.PathLon[k] = 136.1234567L;
+      p_.PathAlt[k] = 123.45L;
+      p_.PathSpeed[k] = 36;
+      p_.PathCourse[k] = 270;
+      p_.PathTrip[k] = i * 0.011L;
+      p_.PathSats[k] = 8;
+      p_.PathDate[k] = EncodeDate(2011, 5, 14);
+      p_.PathTime[k] = 47107.2L + i;
+    }
+    s_.PathCount = 12;
+    s_.PathKind = "SS";
+    ManualClock clock(EncodeDateTime({2011, 5, 14, 17, 30, 0, 0}));
+    std::string error;
+    EXPECT_TRUE(SaveStagePath(s_, p_, ref_, dir_.Path(), clock, error)) << error;
+    file_ = s_.SsPathFileName;
+  }
+  test::TempFolder dir_;
+  RallyState s_;
+  PathBuffers p_;
+  ReferencePath ref_;
+  std::string file_;
+};
+
+TEST_F(DtbToolTest, CsvGivesTheExportLines) {
+  const test::ToolRun r = RunTool(dir_, {"csv", file_});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, StagePathCsv(p_, s_.PathCount));
+}
+
+TEST_F(DtbToolTest, DumpPrintsOneLinePerRecord) {
+  const test::ToolRun r = RunTool(dir_, {"dump", file_});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const std::vector<std::string> lines = SplitTextLines(r.Out);
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(
+      lines[1],
+      "0 2011/05/14 13:05:07.200 0.000000000 0.000 35.1234567 136.1234567 123.45 36.00 270.00 "
+      "0.000 8");
+  EXPECT_EQ(lines[12].substr(0, 42), "11 2011/05/14 13:05:18.200 0.000127315 11.");
+}
+
+TEST_F(DtbToolTest, GpxTrackInUtc) {
+  const test::ToolRun r = RunTool(dir_, {"gpx", "--bias", "-540", file_});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\"", 0), 0u);
+  EXPECT_NE(r.Out.find("<name>SS201105141730</name>"), std::string::npos);
+  EXPECT_NE(r.Out.find("<trkpt lat=\"35.1234567\" lon=\"136.1234567\">\n"
+                       "        <ele>123.45</ele>\n"
+                       "        <time>2011-05-14T04:05:07.200Z</time>"),
+            std::string::npos);
+  EXPECT_NE(r.Out.find("<gpxtpx:speed>10.000</gpxtpx:speed>"), std::string::npos);
+  std::size_t points = 0;
+  for (std::size_t at = 0; (at = r.Out.find("<trkpt ", at)) != std::string::npos; ++at) ++points;
+  EXPECT_EQ(points, 12u);
+  EXPECT_EQ(r.Out.substr(r.Out.size() - 7), "</gpx>\n");
+}
+
+TEST_F(DtbToolTest, ReadsTheDayTrackFile) {
+  DayTrack track;
+  track.DayTrackCount = 3;
+  track.Records[2].Lat = 35.5L;
+  ManualClock clock(EncodeDateTime({2011, 5, 14, 18, 5, 0, 0}));
+  std::string error;
+  ASSERT_TRUE(SaveDayTrack(track, dir_.Path(), clock, error));
+  const test::ToolRun r = RunTool(dir_, {"dump", dir_ / "QZ201105141805.dtb"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(SplitTextLines(r.Out).size(), 4u);
+  EXPECT_NE(r.Out.find(" 35.5000000 "), std::string::npos);
+}
+
+TEST_F(DtbToolTest, BadInputIsAClearErrorWithStatusTwo) {
+  test::WriteBytes(dir_ / "short.dtb", std::string(200, '\0'));
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"dump", dir_ / "short.dtb"}, "size 200 is not a multiple of 128 bytes"},
+      {{"csv", dir_ / "none.dtb"}, "none.dtb: No such file or directory"},
+      {{"gpx", dir_.Path()}, "Is a directory"},
+      {{"gpx", "--bias", "x", file_}, "--bias"},
+      {{"show", file_}, "usage"},
+      {{}, "usage"},
+  };
+  for (const Case& c : cases) {
+    const test::ToolRun r = RunTool(dir_, c.args);
+    EXPECT_EQ(r.Status, 2) << c.message;
+    EXPECT_NE(r.Err.find(c.message), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "");
+  }
+}
+
+}  // namespace
+}  // namespace ordax
+
+#endif

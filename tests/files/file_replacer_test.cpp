@@ -1,0 +1,88 @@
+#include "platform/file_replacer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/file_system.h"
+#include "support/file_test_support.h"
+
+namespace ordax {
+namespace {
+
+class FileReplacerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_ / "ORDAXcarDat.txt";
+    test::WriteBytes(path_, kOld);
+  }
+  // Runs body in a child process and returns its exit status.
+  template <typename Body>
+  int InChild(Body body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static constexpr const char* kOld = "No.,Time,Total,Dist,AVE,MAX,Note\r\n1,1:23.4,1:23.4\r\n";
+  test::TempFolder dir_;
+  std::string path_;
+};
+
+TEST_F(FileReplacerTest, ReplacesTheFileWholeAndLeavesNoTemporary) {
+  std::string error;
+  ASSERT_TRUE(ReplaceFile(path_, "new\r\n", error)) << error;
+  EXPECT_EQ(test::ReadBytes(path_), "new\r\n");
+  EXPECT_EQ(test::FileNames(dir_.Path()), std::set<std::string>{"ORDAXcarDat.txt"});
+}
+
+TEST_F(FileReplacerTest, CrashBetweenWriteAndRenameLeavesTheOldFileWhole) {
+  const int status = InChild([&] {
+    FileReplacer file(path_);
+    std::string error;
+    if (!file.Open(error) || !file.Write(std::string(100000, 'x'), error) || !file.Flush(error)) {
+      return 1;
+    }
+    ::_exit(0);  // power cut: no rename, no clean-up
+  });
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(test::ReadBytes(path_), kOld);
+}
+
+TEST_F(FileReplacerTest, WriteFailureReportsTheSystemTextAndKeepsTheOldFile) {
+  // The file-size limit makes the write fail half-way, as a full disk would.
+  const int status = InChild([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    if (ReplaceFile(path_, std::string(100000, 'x'), error)) return 1;
+    return error == path_ + ": " + SystemErrorText(EFBIG) ? 0 : 2;
+  });
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(test::ReadBytes(path_), kOld);
+  EXPECT_EQ(test::FileNames(dir_.Path()), std::set<std::string>{"ORDAXcarDat.txt"});
+}
+
+TEST_F(FileReplacerTest, FailuresToCreateOrRenameAreReported) {
+  std::string error;
+  EXPECT_FALSE(ReplaceFile(dir_ / "gone/ORDAXcarDat.txt", "x", error));
+  EXPECT_EQ(error, dir_ / "gone/ORDAXcarDat.txt: " + SystemErrorText(ENOENT));
+
+  const std::string target = dir_.Sub("busy");
+  test::WriteBytes(target + "inside", "keep");
+  error.clear();
+  EXPECT_FALSE(ReplaceFile(dir_ / "busy", "x", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(test::ReadBytes(target + "inside"), "keep");
+  EXPECT_EQ(test::FileNames(dir_.Path()), (std::set<std::string>{"ORDAXcarDat.txt", "busy"}));
+}
+
+}  // namespace
+}  // namespace ordax

@@ -1,0 +1,126 @@
+#include "files/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include "files/text_file.h"
+#include "support/file_test_support.h"
+
+namespace ordax {
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  SettingsFileTest() {
+    folders_.ProgramFolder = dir_.Path();
+    folders_.DataFolder = dir_.Path();
+    data_ = dir_.Sub("data");
+  }
+  void WriteSettings(const std::vector<std::string>& lines) {
+    std::string error;
+    ASSERT_TRUE(WriteTextLines(dir_ / "ORDAXcarPrm.txt", lines, error)) << error;
+  }
+  bool Load() {
+    std::string error;
+    const bool ok = LoadSettingsFile(folders_, settings_, state_, error);
+    EXPECT_TRUE(error.empty()) << error;
+    return ok;
+  }
+
+  test::TempFolder dir_;
+  std::string data_;
+  Folders folders_;
+  Settings settings_;
+  RallyState state_;
+};
+
+TEST_F(SettingsFileTest, MissingFileKeepsTheDefaults) {
+  EXPECT_TRUE(Load());
+  EXPECT_EQ(settings_.EditPort, "1");
+  EXPECT_EQ(settings_.EditBps, "115200");
+  EXPECT_TRUE(settings_.HeadUp);
+  EXPECT_TRUE(settings_.CheckBoxMTK);
+  EXPECT_FALSE(state_.FiaRules);
+  EXPECT_EQ(state_.MapK, 1.0L);
+  EXPECT_EQ(folders_.DataFolder, dir_.Path());
+}
+
+// Lines 1 to 6 need a file of at least 6 lines; 7, 8 and 9 are each taken only
+// when the file reaches them.
+TEST_F(SettingsFileTest, PartialFilesTakeOnlyTheLinesTheyHave) {
+  const std::vector<std::string> full = {"3",   "9600", "1", "0",       "1234.5678",
+                                         "0.5", "0",    "",  "2.000000"};
+  for (std::size_t count = 5; count <= 9; ++count) {
+    SCOPED_TRACE(count);
+    std::vector<std::string> lines(full.begin(), full.begin() + static_cast<long>(count));
+    if (count >= 8) lines[7] = data_;
+    WriteSettings(lines);
+    folders_.DataFolder = dir_.Path();
+    settings_ = Settings{};
+    settings_.CheckBoxMTK = false;  // line 7 can only check the box, never clear it
+    state_.FiaRules = false;
+    state_.TotalTrip1 = state_.TotalTrip2 = 0;
+    state_.MapK = 1.0L;
+    ASSERT_TRUE(Load());
+    const bool taken = count >= 6;
+    EXPECT_EQ(settings_.EditPort, taken ? "3" : "1");
+    EXPECT_EQ(settings_.EditBps, taken ? "9600" : "115200");
+    EXPECT_EQ(state_.FiaRules, taken);
+    EXPECT_EQ(settings_.HeadUp, !taken);
+    EXPECT_EQ(state_.TotalTrip1, taken ? 1234.5678L : 0);
+    EXPECT_EQ(state_.TotalTrip2, taken ? 0.5L : 0);
+    EXPECT_FALSE(settings_.CheckBoxMTK);
+    EXPECT_EQ(folders_.DataFolder, count >= 8 ? data_ : dir_.Path());
+    EXPECT_EQ(state_.MapK, count >= 9 ? 2.0L : 1.0L);
+  }
+}
+
+TEST_F(SettingsFileTest, LineRulesForFlagsFolderAndK) {
+  struct Case {
+    const char* rules;
+    const char* mtk;
+    const char* folder;  // "" means a folder that does not exist
+    const char* k;
+    bool fia, mtkChecked, dataFolderTaken;
+    long double mapK;
+  } cases[] = {
+      {"1", "1", "data", "0.987654", true, true, true, 0.987654L},
+      {"FIA", "yes", "", "0", false, false, false, 1.0L},
+      {" 1", "1", "data/", "abc", false, true, true, 1.0L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rules);
+    const std::string folder = *c.folder ? dir_.Path() + c.folder : dir_ / "vanished";
+    WriteSettings({"1", "115200", c.rules, "1", "0", "0", c.mtk, folder, c.k});
+    folders_.DataFolder = dir_.Path();
+    settings_.CheckBoxMTK = false;
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(state_.FiaRules, c.fia);
+    EXPECT_EQ(settings_.CheckBoxMTK, c.mtkChecked);
+    EXPECT_TRUE(settings_.HeadUp);
+    EXPECT_EQ(folders_.DataFolder, c.dataFolderTaken ? data_ : dir_.Path());
+    EXPECT_EQ(state_.MapK, c.mapK);
+  }
+}
+
+TEST_F(SettingsFileTest, SavesNineLinesAndAVanishedFolderComesBackAsProgramFolder) {
+  WriteSettings({"1", "115200", "0", "0", "1", "2", "1", dir_ / "vanished/", "1.5"});
+  ASSERT_TRUE(Load());
+  state_.FiaRules = true;
+  state_.TotalTrip1 = 12345.6789L;
+  state_.TotalTrip2 = 7.0625L;
+  state_.MapK = 0.9876543L;
+  settings_.HeadUp = false;
+  std::string error;
+  ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
+  const std::vector<std::string> lines = test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarPrm.txt"));
+  const std::vector<std::string> expected = {"1",     "115200", "1",         "0",       "12345.679",
+                                             "7.062", "1",      dir_.Path(), "0.987654"};
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(SettingsFileTest, MapKCaption) {
+  EXPECT_EQ(MapKCaption(1.0L), "K=1.000000");
+}
+
+}  // namespace
+}  // namespace ordax
