@@ -35,4 +35,11 @@ class FileReplacer {
 // Open, one write of all the bytes, commit.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error);
 
+// Removes from `folder` the temporary files of FileReplacer whose process has
+// ended: what a kill or power cut between write and rename leaves behind. Those
+// of a running process are kept, as it may still be writing one. A folder that
+// cannot be listed holds nothing to remove; a leftover that cannot be removed
+// gives false and "path: reason", and the others are still removed.
+bool RemoveLeftoverTemporaries(const std::string& folder, std::string& error);
+
 }  // namespace ordax

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "support/file_test_support.h"
@@ -53,6 +56,54 @@ TEST_F(FileReplacerTest, CrashBetweenWriteAndRenameLeavesTheOldFileWhole) {
   });
   ASSERT_EQ(status, 0);
   EXPECT_EQ(test::ReadBytes(path_), kOld);
+}
+
+TEST_F(FileReplacerTest, LeftoversOfEndedProcessesAreRemovedAndNothingElse) {
+  // A real leftover: the child dies between write and rename.
+  ASSERT_EQ(InChild([&] {
+              FileReplacer file(path_);
+              std::string error;
+              if (!file.Open(error) || !file.Write("half", error)) return 1;
+              ::_exit(0);
+            }),
+            0);
+  std::set<std::string> names = test::FileNames(dir_.Path());
+  names.erase("ORDAXcarDat.txt");
+  ASSERT_EQ(names.size(), 1u);
+  const std::string leftover = *names.begin();
+  const std::string stem = ".ORDAXcarDat.txt.";
+  ASSERT_EQ(leftover.rfind(stem, 0), 0u) << leftover;
+  const std::string dead = leftover.substr(stem.size(), leftover.find('-') - stem.size());
+
+  // Ours, still being written; names that only look alike; a folder.
+  FileReplacer mine(dir_ / "ORDAXcarMark.txt");
+  std::string error;
+  ASSERT_TRUE(mine.Open(error)) << error;
+  const std::string own = std::to_string(::getpid());
+  const std::vector<std::string> kept = {
+      ".x." + own + "-0badc0de.tmp",
+      ".notes",
+      ".ORDAXcarDat.txt." + dead + ".tmp",
+      ".ORDAXcarDat.txt." + dead + "-0badc0dg.tmp",
+      ".ORDAXcarDat.txt." + dead + "-0BADC0DE.tmp",
+      ".ORDAXcarDat.txt." + dead + "-0badc0de.tmp.old",
+      "." + dead + "-0badc0de.tmp",
+      "ORDAXcarDat.txt." + dead + "-0badc0de.tmp",
+  };
+  for (const std::string& name : kept) test::WriteBytes(dir_ / name, "keep");
+  const std::string otherLeftover = ".ORDAXcarLog.txt." + dead + "-00000000.tmp";
+  test::WriteBytes(dir_ / otherLeftover, "half");
+  dir_.Sub(".ORDAXcarWayPnt.txt." + dead + "-00000001.tmp");
+
+  std::set<std::string> expected = test::FileNames(dir_.Path());
+  expected.erase(leftover);
+  expected.erase(otherLeftover);
+  ASSERT_TRUE(RemoveLeftoverTemporaries(dir_.Path(), error)) << error;
+  EXPECT_EQ(test::FileNames(dir_.Path()), expected);
+  EXPECT_EQ(test::ReadBytes(path_), kOld);
+  // Ours is still there to be renamed.
+  ASSERT_TRUE(mine.Write("m", error) && mine.Commit(error)) << error;
+  EXPECT_EQ(test::ReadBytes(dir_ / "ORDAXcarMark.txt"), "m");
 }
 
 TEST_F(FileReplacerTest, WriteFailureReportsTheSystemTextAndKeepsTheOldFile) {
