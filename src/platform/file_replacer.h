@@ -21,6 +21,8 @@ class FileReplacer {
   // Flushes the temporary file to the disk; the target is still the old file.
   bool Flush(std::string& error);
   // Flushes, closes and renames over the target, then flushes the folder entry.
+  // A failure of that last step is reported too: the new bytes are in place but
+  // may not survive a power cut.
   bool Commit(std::string& error);
 
  private:

@@ -1,11 +1,14 @@
 #include "platform/file_replacer.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <set>
 #include <string>
@@ -13,6 +16,30 @@
 
 #include "platform/file_system.h"
 #include "support/file_test_support.h"
+
+namespace {
+
+// The folder flush after the rename is made to fail here: this binary's own
+// fsync stands in front of the C library's and, while armed, fails for folders
+// with the chosen error. It counts the folder flushes it sees.
+std::atomic<int> folderSyncError{0};
+std::atomic<int> folderSyncs{0};
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  using Fsync = int (*)(int);
+  static const auto real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    folderSyncs.fetch_add(1);
+    if (const int err = folderSyncError.load(); err != 0) {
+      errno = err;
+      return -1;
+    }
+  }
+  return real(fd);
+}
 
 namespace ordax {
 namespace {
@@ -119,6 +146,28 @@ TEST_F(FileReplacerTest, WriteFailureReportsTheSystemTextAndKeepsTheOldFile) {
   ASSERT_EQ(status, 0);
   EXPECT_EQ(test::ReadBytes(path_), kOld);
   EXPECT_EQ(test::FileNames(dir_.Path()), std::set<std::string>{"ORDAXcarDat.txt"});
+}
+
+TEST_F(FileReplacerTest, FailedFolderFlushAfterTheRenameIsAWriteFailure) {
+  struct Case {
+    int err;
+    bool ok;
+  } cases[] = {
+      {EIO, false}, {ENOSPC, false}, {EINVAL, true},  // a file system that cannot flush a folder
+  };
+  for (const Case& c : cases) {
+    folderSyncs = 0;
+    folderSyncError = c.err;
+    std::string error;
+    const bool ok = ReplaceFile(path_, "new\r\n", error);
+    folderSyncError = 0;
+    EXPECT_EQ(folderSyncs, 1) << c.err;
+    EXPECT_EQ(ok, c.ok) << c.err;
+    EXPECT_EQ(error, c.ok ? "" : path_ + ": " + SystemErrorText(c.err));
+    // The rename is done either way; no temporary stays behind.
+    EXPECT_EQ(test::ReadBytes(path_), "new\r\n");
+    EXPECT_EQ(test::FileNames(dir_.Path()), std::set<std::string>{"ORDAXcarDat.txt"});
+  }
 }
 
 TEST_F(FileReplacerTest, FailuresToCreateOrRenameAreReported) {
