@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/map_link.h"
+#include "engine/nmea_checksum.h"
 #include "engine/nmea_time.h"
 #include "engine/text.h"
 
@@ -35,6 +36,13 @@ void AddCounted(Extended& meter, Extended step, Integer dir) {
   }
 }
 
+// Degrees of a "ddmm.mmmm" or "dddmm.mmmm" field, before the hemisphere.
+Extended FieldDegrees(std::string_view field) {
+  const Extended v = ReadNumber(field);
+  const Extended d = static_cast<Extended>(TruncToInt(v / 100));
+  return (v - d * 100) / 60 + d;
+}
+
 std::string ClockText(const RallyData& s) {
   return Format("%.2d:%.2d:%.2d", {s.GpsHour, s.GpsMin, s.GpsSec});
 }
@@ -47,9 +55,14 @@ SentenceProcessor::SentenceProcessor(RallyState& state, Clock& clock, Recorder& 
 
 void SentenceProcessor::ProcessSentence(std::string_view line) {
   const std::string_view name = line.substr(0, 6);
-  if (name == "$GPRMC") {
+  const bool rmc = name == "$GPRMC";
+  if (!rmc && name != "$GPGGA") return;
+  // Serial lines in a car flip bits, and one wrong digit of a position adds
+  // thousands of kilometres to every meter.
+  if (HasWrongChecksum(line)) return;
+  if (rmc) {
     ProcessRmc(line);
-  } else if (name == "$GPGGA") {
+  } else {
     ProcessGga(line);
   }
 }
@@ -85,20 +98,17 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
   s_.FixValid = f[2] == "A";
 
   // Signed coordinates; an empty field keeps the previous value and hemisphere.
+  // So does one beyond a pole or the date line, which only a damaged line holds.
   Extended lat = 0;
   Extended lon = 0;
-  if (!f[3].empty()) {
-    const Extended v = ReadNumber(f[3]);
-    const Extended d = static_cast<Extended>(TruncToInt(v / 100));
-    lat = (v - d * 100) / 60 + d;
+  if (const Extended deg = FieldDegrees(f[3]); !f[3].empty() && std::fabs(deg) <= 90) {
+    lat = deg;
     s_.GpsNs.assign(f[4]);
     if (s_.GpsNs != "N") lat = -lat;
     s_.GpsLat = lat;
   }
-  if (!f[5].empty()) {
-    const Extended v = ReadNumber(f[5]);
-    const Extended d = static_cast<Extended>(TruncToInt(v / 100));
-    lon = (v - d * 100) / 60 + d;
+  if (const Extended deg = FieldDegrees(f[5]); !f[5].empty() && std::fabs(deg) <= 180) {
+    lon = deg;
     s_.GpsEw.assign(f[6]);
     if (s_.GpsEw != "E") lon = -lon;
     s_.GpsLon = lon;

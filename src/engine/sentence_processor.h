@@ -16,7 +16,8 @@ class SentenceProcessor {
  public:
   SentenceProcessor(RallyState& state, Clock& clock, Recorder& recorder, std::string mapBaseUrl);
 
-  // Never fails: malformed input only leaves fields unchanged or zero.
+  // Never fails: malformed input only leaves fields unchanged or zero. A line
+  // whose checksum is present and wrong is dropped whole.
   void ProcessSentence(std::string_view line);
 
  private:

@@ -1,12 +1,8 @@
 #include "gps/command_frame.h"
 
-namespace ordax {
+#include "engine/nmea_checksum.h"
 
-uint8_t NmeaXor(std::string_view text) {
-  uint8_t sum = 0;
-  for (char c : text) sum ^= static_cast<uint8_t>(c);
-  return sum;
-}
+namespace ordax {
 
 void AppendHexByte(std::string& out, uint8_t value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";

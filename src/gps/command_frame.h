@@ -6,9 +6,6 @@
 
 namespace ordax {
 
-// XOR of every byte of `text`: the NMEA checksum of the text between "$" and "*".
-uint8_t NmeaXor(std::string_view text);
-
 // Appends `value` as two upper-case hexadecimal digits.
 void AppendHexByte(std::string& out, uint8_t value);
 

@@ -1,5 +1,6 @@
 #include "gps/mtk_reply_parser.h"
 
+#include "engine/nmea_checksum.h"
 #include "gps/command_frame.h"
 
 namespace ordax {

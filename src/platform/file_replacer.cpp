@@ -1,12 +1,15 @@
 #include "platform/file_replacer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -21,6 +24,39 @@ std::string FolderOf(const std::string& path) {
 
 std::string Failure(const std::string& path, int err) {
   return path + ": " + SystemErrorText(err);
+}
+
+// Temporary names are "." NAME "." PID "-" 8 hex digits ".tmp".
+constexpr std::string_view kTempEnd = ".tmp";
+constexpr std::size_t kTagDigits = 8;
+
+// The PID in a temporary's name, or 0 when `name` is not one of ours.
+long TemporaryOwner(std::string_view name) {
+  if (name.empty() || name[0] != '.' || !name.ends_with(kTempEnd)) return 0;
+  name.remove_suffix(kTempEnd.size());
+  if (name.size() < kTagDigits + 1) return 0;
+  for (char c : name.substr(name.size() - kTagDigits)) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return 0;
+  }
+  name.remove_suffix(kTagDigits);
+  if (name.back() != '-') return 0;
+  name.remove_suffix(1);
+  const std::size_t dot = name.rfind('.');
+  // NAME is not empty: the dot before the PID is not the leading one.
+  if (dot == std::string_view::npos || dot < 2) return 0;
+  const std::string_view digits = name.substr(dot + 1);
+  if (digits.empty() || digits.size() > 9) return 0;
+  long pid = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+bool ProcessRuns(long pid) {
+  // EPERM: it runs, under another user.
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
 }  // namespace
@@ -54,8 +90,8 @@ bool FileReplacer::Open(std::string& error) {
                                : path_.substr(0, slash + 1) + "." + path_.substr(slash + 1);
   for (int attempt = 0; attempt < 16; ++attempt) {
     char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%ld-%08x.tmp", static_cast<long>(::getpid()),
-                  static_cast<unsigned>(rd()));
+    std::snprintf(suffix, sizeof suffix, ".%ld-%08x%s", static_cast<long>(::getpid()),
+                  static_cast<unsigned>(rd()), kTempEnd.data());
     const std::string candidate = stem + suffix;
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -111,11 +147,20 @@ bool FileReplacer::Commit(std::string& error) {
   }
   committed_ = true;
   tempPath_.clear();
-  // The rename itself reaches the disk only with its folder.
+  // The rename itself reaches the disk only with its folder; until then a power
+  // cut can bring the old file back, so a failure here is a failed write.
+  // EINVAL: the file system has no way to flush a folder.
   const int dir = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    (void)::fsync(dir);
-    ::close(dir);
+  if (dir < 0) {
+    error = Failure(path_, errno);
+    return false;
+  }
+  const int synced = ::fsync(dir);
+  const int err = errno;
+  ::close(dir);
+  if (synced != 0 && err != EINVAL) {
+    error = Failure(path_, err);
+    return false;
   }
   return true;
 }
@@ -123,6 +168,25 @@ bool FileReplacer::Commit(std::string& error) {
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) {
   FileReplacer file(path);
   return file.Open(error) && file.Write(bytes, error) && file.Commit(error);
+}
+
+bool RemoveLeftoverTemporaries(const std::string& folder, std::string& error) {
+  std::vector<FolderEntry> entries;
+  std::string listError;
+  if (!ListFolder(folder, entries, listError)) return true;
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  bool ok = true;
+  for (const FolderEntry& e : entries) {
+    if (!e.RegularFile) continue;
+    const long pid = TemporaryOwner(e.Name);
+    if (pid == 0 || ProcessRuns(pid)) continue;
+    const std::string path = prefix + e.Name;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT && ok) {
+      error = Failure(path, errno);
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 }  // namespace ordax

@@ -21,6 +21,8 @@ class FileReplacer {
   // Flushes the temporary file to the disk; the target is still the old file.
   bool Flush(std::string& error);
   // Flushes, closes and renames over the target, then flushes the folder entry.
+  // A failure of that last step is reported too: the new bytes are in place but
+  // may not survive a power cut.
   bool Commit(std::string& error);
 
  private:
@@ -34,5 +36,12 @@ class FileReplacer {
 
 // Open, one write of all the bytes, commit.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error);
+
+// Removes from `folder` the temporary files of FileReplacer whose process has
+// ended: what a kill or power cut between write and rename leaves behind. Those
+// of a running process are kept, as it may still be writing one. A folder that
+// cannot be listed holds nothing to remove; a leftover that cannot be removed
+// gives false and "path: reason", and the others are still removed.
+bool RemoveLeftoverTemporaries(const std::string& folder, std::string& error);
 
 }  // namespace ordax

@@ -5,6 +5,7 @@
 #include "files/log_file.h"
 #include "files/marks_file.h"
 #include "files/waypoint_file.h"
+#include "platform/file_replacer.h"
 #include "results/results_table_file.h"
 
 namespace ordax {
@@ -12,6 +13,7 @@ namespace ordax {
 void LoadDataFolderFiles(const std::string& dataFolder, RallyState& s, ResultsTable& results,
                          MarkRing& marks, WayPoints& wayPoints, MessageSink& errors) {
   std::string error;
+  if (!RemoveLeftoverTemporaries(dataFolder, error)) errors.ShowError(error);
   results.WriteHeadings();
   results.ClearResults();
   if (LoadResultsTable(dataFolder, results, error) == ReadResult::Failed) errors.ShowError(error);

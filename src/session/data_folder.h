@@ -16,7 +16,8 @@ namespace ordax {
 // written, results emptied, then "ORDAXcarDat.txt"), the marks ring (emptied,
 // then "ORDAXcarMark.txt", swapped in under FixLock) and the waypoint list
 // ("ORDAXcarWayPnt.txt"). Missing files are skipped silently; a file that exists
-// but cannot be read is shown on `errors` and the rest is still loaded.
+// but cannot be read is shown on `errors` and the rest is still loaded. First
+// the temporary files that an earlier run left when it died are removed.
 void LoadDataFolderFiles(const std::string& dataFolder, RallyState& s, ResultsTable& results,
                          MarkRing& marks, WayPoints& wayPoints, MessageSink& errors);
 

@@ -18,9 +18,9 @@ bool HandlePathSaveRequest(RallyState& s, const PathBuffers& path, const Referen
     kind = s.PathKind;
   }
   std::string error;
+  // The CSV is an extra: without it the stage must still keep its path and row.
   if (csv.On && !ExportStagePathCsv(s, path, ref, dataFolder, clock, error)) {
     errors.ShowError(error);
-    return true;
   }
   if (!SaveStagePath(s, path, ref, dataFolder, clock, error)) {
     errors.ShowError(error);

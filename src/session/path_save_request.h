@@ -22,9 +22,10 @@ inline void Panel1DbgCsvDblClick(CsvSwitch& csv) {
 
 // What the refresh tick does with a raised PathSaveRequest: clears it, then the
 // CSV export (while the switch is on), the path file, and for an "SS" path the
-// stage's row in the results table, totalled and saved. The first file that
-// cannot be written is shown on `errors` and ends the store. Returns whether a
-// request was handled. Takes FixLock for the state.
+// stage's row in the results table, totalled and saved. A file that cannot be
+// written is shown on `errors`; a failed CSV export goes on to the path file, a
+// failed path file ends the store. Returns whether a request was handled.
+// Takes FixLock for the state.
 bool HandlePathSaveRequest(RallyState& s, const PathBuffers& path, const ReferencePath& ref,
                            ResultsTable& results, const CsvSwitch& csv,
                            const std::string& dataFolder, Clock& clock, MessageSink& errors);

@@ -5,6 +5,7 @@
 #include "files/day_track_file.h"
 #include "files/log_file.h"
 #include "files/marks_file.h"
+#include "platform/file_replacer.h"
 #include "session/data_folder.h"
 
 namespace ordax {
@@ -16,6 +17,11 @@ void LoadFilesAtStartup(const std::string& programFolder, Folders& folders, Sett
   folders.DataFolder = folders.ProgramFolder;
   std::string error;
   if (!LoadSettingsFile(folders, settings, s, error)) errors.ShowError(error);
+  // The data folder is swept as it is loaded.
+  if (folders.ProgramFolder != folders.DataFolder &&
+      !RemoveLeftoverTemporaries(folders.ProgramFolder, error)) {
+    errors.ShowError(error);
+  }
   LoadDataFolderFiles(folders.DataFolder, s, results, marks, wayPoints, errors);
 }
 

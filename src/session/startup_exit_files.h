@@ -14,8 +14,9 @@
 
 namespace ordax {
 
-// Start-up, in order: ProgramFolder and DataFolder, the settings file, then the
-// data folder's results table, marks and waypoints (LoadDataFolderFiles). The
+// Start-up, in order: ProgramFolder and DataFolder, the settings file, the
+// program folder's leftover temporaries, then the data folder's (swept the
+// same way), results table, marks and waypoints (LoadDataFolderFiles). The
 // event log is created empty by its owner before this. Errors go to `errors`.
 void LoadFilesAtStartup(const std::string& programFolder, Folders& folders, Settings& settings,
                         RallyState& s, ResultsTable& results, MarkRing& marks, WayPoints& wayPoints,

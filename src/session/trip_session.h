@@ -37,9 +37,11 @@ class TripSession {
 
   // Start-up, in order: the time-zone bias and TC start from the PC clock, then
   // the settings file in `programFolder` and the data folder's results table,
-  // marks and waypoints.
+  // marks and waypoints. Temporary files left by a run that died mid-write are
+  // removed from both folders.
   void StartUp(const std::string& programFolder);
-  // The data folder alone, loaded as start-up loads it (no settings file).
+  // The data folder alone, loaded (and swept) as start-up loads it (no settings
+  // file).
   void UseDataFolder(const std::string& dataFolder);
 
   // One line from the receiver; runs on the receive thread and takes FixLock.

@@ -6,6 +6,7 @@
 namespace ordax {
 namespace {
 
+using testing::Checksummed;
 using testing::EngineTest;
 using testing::KmToLatDeg;
 
@@ -18,7 +19,8 @@ class EventTest : public EngineTest {
     FeedGga(545.4L);
   }
   void FeedGga(long double alt) {
-    Feed(Format("$GPGGA,000000.000,3500.0,N,13600.0,E,1,08,0.9,%.1f,M,0,M,,*00", {alt}), At(t0));
+    Feed(Checksummed(Format("GPGGA,000000.000,3500.0,N,13600.0,E,1,08,0.9,%.1f,M,0,M,,", {alt})),
+         At(t0));
   }
   void StepAfter(double dt = 0.2, long double km = 0.010L, const char* status = "A") {
     FixAt(t0 + dt, lat0 + KmToLatDeg(km), lon0, 40, 10, status);
@@ -149,7 +151,7 @@ TEST_F(EngineTest, StageFinishTimesTheStageToATenthAndOpensTheNextTc) {
   FixAt(36942.0, lat, 136.25, 60);
   state.SsTrip = 12.0L;
   FixAt(36942.2, lat + KmToLatDeg(0.010L), 136.25, 72);
-  Feed("$GPGGA,000000.000,3500.0,N,13600.0,E,1,08,0.9,545.4,M,0,M,,*00", At(36942.2));
+  Feed(Checksummed("GPGGA,000000.000,3500.0,N,13600.0,E,1,08,0.9,545.4,M,0,M,,"), At(36942.2));
   RequestSsFinish(FixGuard(state), At(36942.3));
   FixAt(36942.4, lat + KmToLatDeg(0.020L), 136.25, 70);
 

@@ -82,6 +82,17 @@ const std::vector<std::string>& NastyFields() {
   return fields;
 }
 
+// `line` with a checksum that fits, so that the damage inside it reaches the
+// processor rather than being dropped for the checksum. Lines that do not start
+// with "$" are left as they are.
+std::string WithRightChecksum(const std::string& line) {
+  if (line.empty() || line[0] != '$') return line;
+  std::string body = line.substr(1);
+  const std::size_t star = body.rfind('*');
+  if (star != std::string::npos) body.resize(star);
+  return testing::Checksummed(body);
+}
+
 class FuzzTest : public testing::EngineTest {
  protected:
   FuzzTest() {
@@ -158,6 +169,7 @@ TEST_F(FuzzTest, RandomBytesWithAndWithoutASentenceName) {
       line.push_back(rng() % 2 ? alphabet[rng() % alphabet.size()]
                                : static_cast<char>(rng() % 256));
     }
+    if (rng() % 2) line = WithRightChecksum(line);
     RandomCommands(rng, now_);
     Feed(line, NextNow(rng));
     if (HasFatalFailure()) return;
@@ -196,6 +208,7 @@ TEST_F(FuzzTest, SplicesAndFieldSwapsOfRealSentences) {
         line = a;
         break;
     }
+    if (line != a && rng() % 2) line = WithRightChecksum(line);
     RandomCommands(rng, now_);
     Feed(line, NextNow(rng));
     if (HasFatalFailure()) return;
@@ -233,10 +246,11 @@ TEST_F(FuzzTest, AbsurdNumbersInEveryFieldOfBothSentences) {
           line += k == field ? nasty : (sentence == 0 ? rmc[k] : gga[k]);
         }
         RandomCommands(rng, now_);
-        Feed(line, NextNow(rng));
+        Feed(WithRightChecksum(line), NextNow(rng));
         if (HasFatalFailure()) return;
         // A sane fix after each, so the next garbage meets moving meters.
-        Feed("$GPRMC,123520.000,A,4807.040,N,01131.002,E,22.4,84.4,230394,,,A*00", NextNow(rng));
+        Feed(testing::Checksummed("GPRMC,123520.000,A,4807.040,N,01131.002,E,22.4,84.4,230394,,,A"),
+             NextNow(rng));
         if (HasFatalFailure()) return;
       }
     }
@@ -281,8 +295,9 @@ TEST_F(FuzzTest, RecordingBuffersStopWhenFull) {
     for (int i = 0; i < 20; ++i) {
       RequestMark(FixGuard(state), now_);
       if (i == 10) RequestSsFinish(FixGuard(state), now_);
-      Feed(Format("$GPRMC,0100%.2d.000,A,3518.%.4d,N,13706.0000,E,40.0,10.0,180524,,,A*00",
-                  {10 + i, 100 * i}),
+      Feed(testing::Checksummed(
+               Format("GPRMC,0100%.2d.000,A,3518.%.4d,N,13706.0000,E,40.0,10.0,180524,,,A",
+                      {10 + i, 100 * i})),
            NextNow(rng));
       if (HasFatalFailure()) return;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "engine/state_fields.h"
 #include "engine_fixture.h"
 
@@ -44,8 +46,8 @@ TEST_F(EngineTest, LocalTimeFromUtcWrapsWithinTheDay) {
     ManualClock clock(EncodeDate(2011, 5, 20));
     NullRecorder rec;
     SentenceProcessor p(s, clock, rec, "https://m");
-    p.ProcessSentence(std::string("$GPRMC,") + c.time +
-                      ",A,3507.0,N,13607.0,E,0.0,0.0,200511,,,A*00");
+    p.ProcessSentence(
+        Checksummed(std::string("GPRMC,") + c.time + ",A,3507.0,N,13607.0,E,0.0,0.0,200511,,,A"));
     EXPECT_EQ(s.GpsHour, c.hour) << c.time << " bias " << c.bias;
     EXPECT_EQ(s.GpsMin, c.min) << c.time;
     EXPECT_EQ(s.GpsSec, c.sec) << c.time;
@@ -69,8 +71,8 @@ TEST_F(EngineTest, PositionSignedByHemisphereAndEmptyFieldsKeepTheLastValue) {
     ManualClock clock(1);
     NullRecorder rec;
     SentenceProcessor p(s, clock, rec, "https://m");
-    p.ProcessSentence(std::string("$GPRMC,120000.000,A,") + c.lat + "," + c.ns + "," + c.lon + "," +
-                      c.ew + ",0.0,0.0,200511,,,A*00");
+    p.ProcessSentence(Checksummed(std::string("GPRMC,120000.000,A,") + c.lat + "," + c.ns + "," +
+                                  c.lon + "," + c.ew + ",0.0,0.0,200511,,,A"));
     EXPECT_NEAR(s.GpsLat, c.expLat, 1e-15L) << c.lat << c.ns;
     EXPECT_NEAR(s.GpsLon, c.expLon, 1e-15L) << c.lon << c.ew;
     EXPECT_EQ(s.GpsNs, c.ns);
@@ -81,8 +83,8 @@ TEST_F(EngineTest, PositionSignedByHemisphereAndEmptyFieldsKeepTheLastValue) {
   ManualClock clock(1);
   NullRecorder rec;
   SentenceProcessor p(s, clock, rec, "https://m");
-  p.ProcessSentence("$GPRMC,120000.000,A,4916.4500,S,12311.1200,W,0.0,0.0,200511,,,A*00");
-  p.ProcessSentence("$GPRMC,120001.000,V,,,,,0.0,0.0,200511,,,N*00");
+  p.ProcessSentence(Checksummed("GPRMC,120000.000,A,4916.4500,S,12311.1200,W,0.0,0.0,200511,,,A"));
+  p.ProcessSentence(Checksummed("GPRMC,120001.000,V,,,,,0.0,0.0,200511,,,N"));
   EXPECT_NEAR(s.GpsLat, -49.2741666666L, 1e-9L);
   EXPECT_NEAR(s.GpsLon, -123.1853333333L, 1e-9L);
   EXPECT_EQ(s.GpsNs, "S");
@@ -93,14 +95,14 @@ TEST_F(EngineTest, PositionSignedByHemisphereAndEmptyFieldsKeepTheLastValue) {
 
 TEST_F(EngineTest, SpeedBelowTwoKmhReadsZeroAndModeFallsBackToField11) {
   struct Case {
-    const char* sentence;
+    std::string sentence;
     long double speed, heading;
     const char* mode;
   } cases[] = {
-      {"$GPRMC,120000.000,A,3507.0,N,13607.0,E,1.0,12.5,200511,,,A*00", 0, 12.5L, "A"},
-      {"$GPRMC,120000.000,A,3507.0,N,13607.0,E,1.1,359.9,200511,,,D*00", 1.1L * 1.852L, 359.9L,
-       "D"},
-      {"$GPRMC,120000.000,A,3507.0,N,13607.0,E,abc,,200511,,*00", 0, 0, "*"},
+      {Checksummed("GPRMC,120000.000,A,3507.0,N,13607.0,E,1.0,12.5,200511,,,A"), 0, 12.5L, "A"},
+      {Checksummed("GPRMC,120000.000,A,3507.0,N,13607.0,E,1.1,359.9,200511,,,D"), 1.1L * 1.852L,
+       359.9L, "D"},
+      {Checksummed("GPRMC,120000.000,A,3507.0,N,13607.0,E,abc,,200511,,"), 0, 0, "*"},
       {"$GPRMC,120000.000,A,3507.0,N,13607.0,E,10,90,200511,,E", 18.52L, 90, "E"},
       {"$GPRMC,120000.000,A,3507.0,N,13607.0,E,10,90,200511,,,", 18.52L, 90, ""},
   };
@@ -135,6 +137,87 @@ TEST_F(EngineTest, ShortSentencesAndOtherNamesChangeNothing) {
   }
 }
 
+// A car 18.5 m into a northward drive, fed one more line a second later.
+struct DamagedLineDrive {
+  DamagedLineDrive() {
+    s.TimeZoneBias = 0;
+    Feed(Checksummed("GPRMC,100000.000,A,3530.0000,N,13615.0000,E,30.0,0.0,200511,,,A"));
+    Feed(Checksummed("GPRMC,100001.000,A,3530.0100,N,13615.0000,E,30.0,0.0,200511,,,A"));
+  }
+  void Feed(const std::string& line) {
+    clock.Set(EncodeDate(2011, 5, 20) + (36000 + fed++) / 86400.0);
+    p.ProcessSentence(line);
+  }
+
+  RallyState s;
+  ManualClock clock{EncodeDate(2011, 5, 20), 0};
+  NullRecorder rec;
+  SentenceProcessor p{s, clock, rec, "https://m"};
+  int fed = 0;
+};
+
+TEST(DamagedLines, WrongChecksumsAreDroppedAndCoordinatesOffTheGlobeTakenAsEmpty) {
+  const std::string body = "GPRMC,100002.000,A,3530.0200,N,13615.0000,E,30.0,0.0,200511,,,A";
+  const std::string good = Checksummed(body);
+  std::string lower = good;
+  for (std::size_t k = good.rfind('*'); k < lower.size(); ++k) {
+    lower[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[k])));
+  }
+  ASSERT_NE(lower, good) << "the checksum needs a letter digit";
+  std::string flippedDigit = good;
+  flippedDigit.replace(flippedDigit.find("3530.0200"), 9, "7530.0200");  // '3' ^ 0x04
+  std::string flippedChecksum = good;
+  flippedChecksum.back() = static_cast<char>(flippedChecksum.back() ^ 0x01);
+  std::string badGga =
+      Checksummed("GPGGA,100002.000,3530.0200,N,13615.0000,E,1,08,0.9,545.4,M,0,M,,");
+  badGga.back() = static_cast<char>(badGga.back() ^ 0x01);
+  auto withPosition = [](const char* position) {
+    return Checksummed(std::string("GPRMC,100002.000,A,") + position + ",30.0,0.0,200511,,,A");
+  };
+
+  struct Case {
+    const char* what;
+    std::string line;
+    // What the line must do: the same as this one, or nothing when empty.
+    std::string sameAs;
+  } cases[] = {
+      {"lower-case checksum", lower, good},
+      {"no checksum", "$" + body, good},
+      {"a digit flipped, its checksum kept", flippedDigit, ""},
+      {"a checksum digit flipped", flippedChecksum, ""},
+      {"one checksum digit", good.substr(0, good.size() - 1), ""},
+      {"a star without digits", "$" + body + "*", ""},
+      {"checksum digits that are not hex", "$" + body + "*5G", ""},
+      {"$GPGGA with a wrong checksum", badGga, ""},
+      {"latitude 100.67", withPosition("10040.2000,S,13615.0000,E"),
+       withPosition(",S,13615.0000,E")},
+      {"longitude 200", withPosition("3530.0200,N,20000.0000,W"), withPosition("3530.0200,N,,W")},
+      {"latitude -100.67", withPosition("-10040.2000,N,13615.0000,E"),
+       withPosition(",N,13615.0000,E")},
+  };
+  const std::string before = Snapshot(DamagedLineDrive().s);
+  for (const Case& c : cases) {
+    DamagedLineDrive damaged;
+    damaged.Feed(c.line);
+    std::string expected = before;
+    if (!c.sameAs.empty()) {
+      DamagedLineDrive reference;
+      reference.Feed(c.sameAs);
+      expected = Snapshot(reference.s);
+      EXPECT_NE(expected, before) << c.what;
+    }
+    EXPECT_EQ(Snapshot(damaged.s), expected) << c.what;
+    EXPECT_NEAR(damaged.s.GpsLat, 35.5L, 0.001L) << c.what;
+    EXPECT_NEAR(damaged.s.GpsLon, 136.25L, 0.001L) << c.what;
+  }
+
+  // The poles and the date line themselves are on the globe.
+  DamagedLineDrive edge;
+  edge.Feed(withPosition("9000.0000,S,18000.0000,W"));
+  EXPECT_EQ(edge.s.GpsLat, -90);
+  EXPECT_EQ(edge.s.GpsLon, -180);
+}
+
 TEST_F(EngineTest, GgaTakesSatellitesAboveFourAndAltitudeWhenPresent) {
   struct Case {
     const char* sats;
@@ -153,8 +236,8 @@ TEST_F(EngineTest, GgaTakesSatellitesAboveFourAndAltitudeWhenPresent) {
     ManualClock clock(1);
     NullRecorder rec;
     SentenceProcessor p(s, clock, rec, "https://m");
-    p.ProcessSentence(std::string("$GPGGA,120000.000,3507.0,N,13607.0,E,1,") + c.sats + ",0.9," +
-                      c.alt + ",M,46.9,M,,0000*47");
+    p.ProcessSentence(Checksummed(std::string("GPGGA,120000.000,3507.0,N,13607.0,E,1,") + c.sats +
+                                  ",0.9," + c.alt + ",M,46.9,M,,0000"));
     EXPECT_EQ(s.GpsSats, c.expSats) << c.sats;
     EXPECT_EQ(s.GpsAlt, c.expAlt) << c.alt;
     EXPECT_EQ(s.GpsAltNew, c.altNew) << c.alt;
@@ -164,7 +247,8 @@ TEST_F(EngineTest, GgaTakesSatellitesAboveFourAndAltitudeWhenPresent) {
 TEST_F(EngineTest, MapLinkOfTheCurrentPositionUsesThePcDate) {
   clock.Set(EncodeDateTime({2011, 5, 20, 14, 3, 7, 0}));
   state.TimeZoneBias = -540;
-  engine.ProcessSentence("$GPRMC,050307.000,A,3507.407402,N,13607.407402,E,0.0,0.0,200511,,,A*00");
+  engine.ProcessSentence(
+      Checksummed("GPRMC,050307.000,A,3507.407402,N,13607.407402,E,0.0,0.0,200511,,,A"));
   EXPECT_EQ(state.CurPosUrl,
             "https://maps.example/maps?q=35.1234567,136.1234567+(2011/05/20 14:03:07)&hl=ja");
 }

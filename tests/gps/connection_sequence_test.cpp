@@ -153,6 +153,8 @@ struct FaultCase {
   std::vector<std::string> args;
   bool connects;
   bool sentencesFlow;
+  // Whether the engine takes the sentences that flow: not with wrong checksums.
+  bool fixesTaken;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
@@ -182,8 +184,15 @@ TEST_P(FaultModeTest, ProgramKeepsRunningWithTheRightState) {
     EXPECT_FALSE(rig.link.IsOpen());
   }
   if (c.sentencesFlow) {
-    EXPECT_NEAR(Lat(), kStandLat, 1e-9);
-    EXPECT_NEAR(Lon(), kStandLon, 1e-9);
+    EXPECT_FALSE(rig.list.Lines().empty());
+    if (c.fixesTaken) {
+      EXPECT_NEAR(Lat(), kStandLat, 1e-9);
+      EXPECT_NEAR(Lon(), kStandLon, 1e-9);
+    } else {
+      EXPECT_GT(rig.sentenceCount, 0);
+      EXPECT_EQ(Lat(), 0);
+      EXPECT_EQ(Lon(), 0);
+    }
   } else {
     EXPECT_EQ(rig.sentenceCount, 0);
     EXPECT_TRUE(rig.list.Lines().empty());
@@ -203,17 +212,19 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, FaultModeTest,
     testing::Values(
         // Never answers the query: tried twice, dropped; its sentences still count.
-        FaultCase{"Silent", {"--silent"}, false, true},
-        // The firmware reply fails its checksum; "$GP" checksums are not checked.
-        FaultCase{"BadChecksum", {"--bad-checksum"}, false, true},
-        FaultCase{"LowercaseHex", {"--lowercase-hex"}, false, true},
+        FaultCase{"Silent", {"--silent"}, false, true, true},
+        // Every checksum is wrong: the firmware reply does not count, and the
+        // sentences are shown in the raw list but never reach the trip.
+        FaultCase{"BadChecksum", {"--bad-checksum"}, false, true, false},
+        // Replies must be upper-case hex; sentences may be either.
+        FaultCase{"LowercaseHex", {"--lowercase-hex"}, false, true, true},
         // A refused command moves the batch on like an accepted one.
-        FaultCase{"Nack", {"--nack"}, true, true},
-        FaultCase{"Noise", {"--noise", "--seed", "7"}, true, true},
+        FaultCase{"Nack", {"--nack"}, true, true, true},
+        FaultCase{"Noise", {"--noise", "--seed", "7"}, true, true, true},
         // Without CR no line ever completes, the firmware reply neither.
-        FaultCase{"LfOnly", {"--lf-only"}, false, false},
+        FaultCase{"LfOnly", {"--lf-only"}, false, false, false},
         // Sent before the firmware reply and now and then between epochs.
-        FaultCase{"LongLine", {"--long-line"}, true, true}),
+        FaultCase{"LongLine", {"--long-line"}, true, true, true}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectionTest, HangUpIsSurvivedAndReconnectWorks) {

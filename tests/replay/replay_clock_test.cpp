@@ -44,7 +44,8 @@ TEST(LocalMillisOfLine, AgreesWithTheSentenceProcessorOnCapturesAndGarbage) {
     NullRecorder rec;
     SentenceProcessor p(s, clock, rec, "https://maps.example");
     for (const std::string& line : lines) {
-      if (FieldSplit(line).Count() < 12) continue;  // ignored by the processor
+      // Ignored by the processor.
+      if (FieldSplit(line).Count() < 12 || !IsClockLine(line)) continue;
       p.ProcessSentence(line);
       const int64_t expected = static_cast<int64_t>(s.GpsHour) * 3600000 + s.GpsMin * 60000 +
                                static_cast<int64_t>(s.GpsSec) * 1000 +
@@ -60,6 +61,8 @@ TEST(IsClockLine, OnlyRmcAndGgaOfTheGpTalker) {
   EXPECT_FALSE(IsClockLine("$GNRMC,1"));
   EXPECT_FALSE(IsClockLine("$GPGSV,1"));
   EXPECT_FALSE(IsClockLine("$GPRM"));
+  EXPECT_TRUE(IsClockLine("$GPGGA,1*4b"));
+  EXPECT_FALSE(IsClockLine("$GPGGA,1*4C"));
 }
 
 TEST(DayTimeline, MovesOnADayOnlyWhenTheTimeStepsBackMoreThanTwelveHours) {

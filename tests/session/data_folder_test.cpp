@@ -75,6 +75,29 @@ TEST_F(DataFolderTest, StartUpLoadsSettingsThenTheDataFolderFiles) {
   EXPECT_TRUE(sink_.Errors.empty());
 }
 
+TEST_F(DataFolderTest, StartUpAndAFolderChangeRemoveLeftoversOfEndedRuns) {
+  WriteText(program_ + "ORDAXcarPrm.txt",
+            {"1", "115200", "1", "0", "10.5", "2", "1", oldData_, "1.01"});
+  const std::string dead = std::to_string(test::EndedProcessId());
+  const std::string own = std::to_string(::getpid());
+  for (const std::string& folder : {program_, oldData_, newData_}) {
+    test::WriteBytes(folder + ".ORDAXcarPrm.txt." + dead + "-0123abcd.tmp", "half");
+    test::WriteBytes(folder + ".ORDAXcarDat.txt." + own + "-0123abcd.tmp", "being written");
+  }
+  const std::set<std::string> kept = {".ORDAXcarDat.txt." + own + "-0123abcd.tmp"};
+  StartUp();
+  EXPECT_TRUE(sink_.Errors.empty());
+  EXPECT_EQ(test::FileNames(oldData_), kept);
+  std::set<std::string> programFiles = kept;
+  programFiles.insert("ORDAXcarPrm.txt");
+  EXPECT_EQ(test::FileNames(program_), programFiles);
+
+  chooser_.Answer = newData_;
+  ASSERT_TRUE(ButtonDataPathClick(chooser_, folders_, s_, results_, marks_, wayPoints_, log_,
+                                  clock_, sink_));
+  EXPECT_EQ(test::FileNames(newData_), kept);
+}
+
 TEST_F(DataFolderTest, CancelChangesNothingAndWritesNothing) {
   StartUp();
   folders_.DataFolder = oldData_;

@@ -78,7 +78,7 @@ TEST_F(PathStoreTest, ShortStageStillGetsItsRowWithoutANote) {
   EXPECT_EQ(table_.Cell(C::kTime, 1), "12:05.4");
 }
 
-TEST_F(PathStoreTest, FileThatCannotBeWrittenIsShownAndEndsTheStore) {
+TEST_F(PathStoreTest, FailedCsvIsShownAndThePathFileAndRowAreStillStored) {
   Panel1DbgCsvDblClick(csv_);
   std::filesystem::create_directory(dir_ / "_SS201105141730.csv");
   test::WriteBytes(dir_ / "_SS201105141730.csv/x", "in the way");
@@ -86,7 +86,21 @@ TEST_F(PathStoreTest, FileThatCannotBeWrittenIsShownAndEndsTheStore) {
   EXPECT_TRUE(Tick());
   ASSERT_EQ(sink_.Errors.size(), 1u);
   EXPECT_EQ(sink_.Errors[0].rfind(dir_ / "_SS201105141730.csv: ", 0), 0u) << sink_.Errors[0];
-  EXPECT_FALSE(test::Exists(dir_ / "SS201105141730.dtb"));
+  EXPECT_TRUE(test::Exists(dir_ / "SS201105141730.dtb"));
+  EXPECT_EQ(test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarDat.txt")),
+            (std::vector<std::string>{"No.,Time,Total,Dist,AVE,MAX,Note",
+                                      "1,12:05.4,12:05.4,14.28,70.9,128.3,SS201105141730.dtb"}));
+  EXPECT_FALSE(s_.PathSaveRequest);
+}
+
+TEST_F(PathStoreTest, FailedPathFileIsShownAndEndsTheStore) {
+  std::filesystem::create_directory(dir_ / "SS201105141730.dtb");
+  test::WriteBytes(dir_ / "SS201105141730.dtb/x", "in the way");
+  Finish("SS", 30);
+  EXPECT_TRUE(Tick());
+  ASSERT_EQ(sink_.Errors.size(), 1u);
+  EXPECT_EQ(sink_.Errors[0].rfind(dir_ / "SS201105141730.dtb: ", 0), 0u) << sink_.Errors[0];
+  EXPECT_FALSE(test::Exists(dir_ / "ORDAXcarDat.txt"));
   EXPECT_EQ(table_.RowsInUse(), 0);
   EXPECT_FALSE(s_.PathSaveRequest);
 }

@@ -4,6 +4,8 @@
 // the binary fields by offset that shares nothing with the writers under test.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <cmath>
@@ -110,6 +112,15 @@ inline std::vector<std::string> CrLfLines(const std::string& bytes) {
     start = end + 2;
   }
   return lines;
+}
+
+// The id of a process that has run and ended, so that no process has it now
+// (short of the system handing it out again at once).
+inline pid_t EndedProcessId() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
 }
 
 // Collects what would be shown to the user.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/nmea_checksum.h"
 #include "engine/nmea_time.h"
 #include "engine/text.h"
 
@@ -9,7 +10,7 @@ namespace ordax {
 
 bool IsClockLine(std::string_view line) {
   const std::string_view name = line.substr(0, 6);
-  return name == "$GPRMC" || name == "$GPGGA";
+  return (name == "$GPRMC" || name == "$GPGGA") && !HasWrongChecksum(line);
 }
 
 int64_t LocalMillisOfLine(std::string_view line, Integer bias) {

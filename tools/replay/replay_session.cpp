@@ -64,7 +64,8 @@ void ReplaySession::RunActionsUpTo(int64_t timelineMs) {
 void ReplaySession::Feed(std::string_view line, std::ostream& trace) {
   if (line.substr(0, 3) != "$GP") return;
   int64_t localMs = 0;
-  if (IsClockLine(line)) {
+  const bool clockLine = IsClockLine(line);
+  if (clockLine) {
     localMs = LocalMillisOfLine(line, config_.Bias);
     nowMs_ = timeline_.Place(localMs) + config_.LatencyMs;
   }
@@ -73,7 +74,8 @@ void ReplaySession::Feed(std::string_view line, std::ostream& trace) {
   session_.ProcessSentence(line);
   // What the next display tick does with a finished path.
   if (!config_.DataFolder.empty()) session_.HandlePathSaveRequest();
-  if (!config_.Trace.empty() && line.substr(0, 6) == "$GPRMC") {
+  // A dropped $GPRMC changes nothing to trace.
+  if (!config_.Trace.empty() && clockLine && line.substr(0, 6) == "$GPRMC") {
     PrintTraceLine(trace, session_.State(), localMs, config_.Trace);
   }
 }
