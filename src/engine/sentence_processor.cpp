@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/cos_latitude.h"
 #include "engine/map_link.h"
 #include "engine/nmea_time.h"
 #include "engine/text.h"
@@ -208,7 +209,7 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
     const Extended fixLonR = s.FixLon / 180 * kPi;
     const Extended prevLatR = s.PrevFixLat / 180 * kPi;
     const Extended prevLonR = s.PrevFixLon / 180 * kPi;
-    const Extended x = std::cos(fixLatR) * (s.EarthRadius * (fixLonR - prevLonR));
+    const Extended x = CosLatitude(fixLatR) * (s.EarthRadius * (fixLonR - prevLonR));
     const Extended y = s.EarthRadius * (fixLatR - prevLatR);
     s.StepDist = std::sqrt(x * x + y * y) / 1000;
   }

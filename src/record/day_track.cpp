@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/cos_latitude.h"
+
 namespace ordax {
 
 void SampleDayTrack(const RallyData& s, DayTrack& track, Timestamp now) {
@@ -29,7 +31,7 @@ void SampleDayTrack(const RallyData& s, DayTrack& track, Timestamp now) {
     r.ElapsedSeconds = static_cast<Extended>(r.ElapsedDays) * 3600 * 24;
     const Extended toRad = kPi / 180;
     const Extended dx =
-        std::cos(s.GpsLat * toRad) * (s.GpsLon - track.DayTrackPrevLon) * toRad * s.EarthRadius;
+        CosLatitude(s.GpsLat * toRad) * (s.GpsLon - track.DayTrackPrevLon) * toRad * s.EarthRadius;
     const Extended dy = (s.GpsLat - track.DayTrackPrevLat) * toRad * s.EarthRadius;
     r.Trip = track.Records[n - 1].Trip + std::sqrt(dx * dx + dy * dy) / 1000;
   }
