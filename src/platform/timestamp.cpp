@@ -56,16 +56,29 @@ Timestamp EncodeDateTime(const LocalDateTime& dt) {
   return DayNumber(dt.Year, dt.Month, dt.Day) + ms / 86400000.0;
 }
 
-LocalDateTime DecodeDateTime(Timestamp t) {
-  LocalDateTime out;
-  if (!std::isfinite(t) || std::fabs(t) > 3.0e6) return out;
-  int64_t totalMs = std::llround(t * 86400000.0);
-  int64_t days = totalMs / 86400000;
-  int64_t ms = totalMs % 86400000;
+namespace {
+
+// Whole days and milliseconds of the day, after rounding to the millisecond;
+// false for a timestamp beyond any date (not finite, or past about year 10000).
+bool SplitDay(Timestamp t, int64_t& days, int64_t& ms) {
+  if (!std::isfinite(t) || std::fabs(t) > 3.0e6) return false;
+  const int64_t totalMs = std::llround(t * 86400000.0);
+  days = totalMs / 86400000;
+  ms = totalMs % 86400000;
   if (ms < 0) {
     ms += 86400000;
     --days;
   }
+  return true;
+}
+
+}  // namespace
+
+LocalDateTime DecodeDateTime(Timestamp t) {
+  LocalDateTime out;
+  int64_t days = 0;
+  int64_t ms = 0;
+  if (!SplitDay(t, days, ms)) return out;
   CivilFromDays(days - kEpochOffset, out.Year, out.Month, out.Day);
   out.Hour = static_cast<int>(ms / 3600000);
   out.Minute = static_cast<int>(ms / 60000 % 60);
@@ -75,8 +88,15 @@ LocalDateTime DecodeDateTime(Timestamp t) {
 }
 
 Timestamp DateOf(Timestamp t) {
-  const LocalDateTime dt = DecodeDateTime(t);
-  return EncodeDate(dt.Year, dt.Month, dt.Day);
+  // The day number itself: the civil date DecodeDateTime gives encodes back to
+  // it, and the path samples take this twice a fix.
+  int64_t days = 0;
+  int64_t ms = 0;
+  if (!SplitDay(t, days, ms)) {
+    const LocalDateTime none;
+    return EncodeDate(none.Year, none.Month, none.Day);
+  }
+  return static_cast<Timestamp>(static_cast<int32_t>(days));
 }
 
 }  // namespace ordax

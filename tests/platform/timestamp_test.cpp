@@ -1,0 +1,42 @@
+#include "platform/timestamp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace ordax {
+namespace {
+
+TEST(Timestamp, DateOfIsTheDateThatDecodeDateTimeGives) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<Timestamp> ts = {0,
+                               -0.0,
+                               0.5,
+                               -0.5,
+                               -1,
+                               45430.9999999999,
+                               -1.0 - 1e-10,
+                               2958465.99,
+                               3.0e6,
+                               -3.0e6,
+                               3.0e6 + 1,
+                               -3.0e6 - 1,
+                               1e300,
+                               inf,
+                               -inf,
+                               std::nan("")};
+  // Every hour of a span of days either side of 1899-12-30 and of today, and a
+  // fraction that is not a whole millisecond.
+  for (const double base : {0.0, 45430.0, -700000.0}) {
+    for (int h = -24 * 400; h <= 24 * 400; ++h) ts.push_back(base + h / 24.0 + 0.3e-9);
+  }
+  for (const Timestamp t : ts) {
+    const LocalDateTime d = DecodeDateTime(t);
+    EXPECT_EQ(DateOf(t), EncodeDate(d.Year, d.Month, d.Day)) << std::hexfloat << t;
+  }
+}
+
+}  // namespace
+}  // namespace ordax
