@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -41,20 +42,22 @@ Extended ReadNumber(std::string_view text) {
   const char* q = p;
   const bool negative = *q == '-';
   if (*q == '-' || *q == '+') ++q;
+  // The digits before and after the point in two tight loops: every field of
+  // every sentence comes through here.
   uint64_t mantissa = 0;
-  int digits = 0;
-  int fracDigits = -1;  // -1: no point seen
-  for (; q < e; ++q) {
-    const unsigned d = static_cast<unsigned>(*q - '0');
-    if (d <= 9) {
+  const auto readDigits = [&q, e, &mantissa] {
+    const char* const from = q;
+    for (unsigned d; q < e && (d = static_cast<unsigned>(*q - '0')) <= 9; ++q) {
       mantissa = mantissa * 10 + d;
-      ++digits;
-      if (fracDigits >= 0) ++fracDigits;
-    } else if (*q == '.' && fracDigits < 0) {
-      fracDigits = 0;
-    } else {
-      break;
     }
+    return q - from;
+  };
+  std::ptrdiff_t digits = readDigits();
+  std::ptrdiff_t fracDigits = 0;
+  if (q < e && *q == '.') {
+    ++q;
+    fracDigits = readDigits();
+    digits += fracDigits;
   }
   if (q == e && digits > 0 && digits <= 19) {
     long double v = static_cast<long double>(mantissa);
