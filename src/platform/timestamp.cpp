@@ -51,9 +51,18 @@ Timestamp EncodeDate(int year, int month, int day) {
   return DayNumber(year, month, day);
 }
 
+namespace {
+
+double DayFraction(int hour, int minute, int second, int millisecond) {
+  const double ms = ((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond;
+  return ms / 86400000.0;
+}
+
+}  // namespace
+
 Timestamp EncodeDateTime(const LocalDateTime& dt) {
-  const double ms = ((dt.Hour * 60.0 + dt.Minute) * 60.0 + dt.Second) * 1000.0 + dt.Millisecond;
-  return DayNumber(dt.Year, dt.Month, dt.Day) + ms / 86400000.0;
+  return DayNumber(dt.Year, dt.Month, dt.Day) +
+         DayFraction(dt.Hour, dt.Minute, dt.Second, dt.Millisecond);
 }
 
 namespace {
@@ -97,6 +106,10 @@ Timestamp DateOf(Timestamp t) {
     return EncodeDate(none.Year, none.Month, none.Day);
   }
   return static_cast<Timestamp>(static_cast<int32_t>(days));
+}
+
+Timestamp AtTimeOfDay(Timestamp t, int hour, int minute, int second, int millisecond) {
+  return DateOf(t) + DayFraction(hour, minute, second, millisecond);
 }
 
 }  // namespace ordax

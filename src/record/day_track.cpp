@@ -16,12 +16,7 @@ void SampleDayTrack(const RallyData& s, DayTrack& track, Timestamp now) {
 
   const auto n = static_cast<std::size_t>(track.DayTrackCount);
   PathRecord& r = track.Records[n];
-  LocalDateTime dt = DecodeDateTime(now);
-  dt.Hour = s.GpsHour;
-  dt.Minute = s.GpsMin;
-  dt.Second = s.GpsSec;
-  dt.Millisecond = 0;
-  r.Time = EncodeDateTime(dt);
+  r.Time = AtTimeOfDay(now, s.GpsHour, s.GpsMin, s.GpsSec, 0);
   if (n == 0) {
     r.ElapsedDays = 0;
     r.ElapsedSeconds = 0;

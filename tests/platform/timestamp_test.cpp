@@ -9,7 +9,7 @@
 namespace ordax {
 namespace {
 
-TEST(Timestamp, DateOfIsTheDateThatDecodeDateTimeGives) {
+TEST(Timestamp, DateOfAndAtTimeOfDayAgreeWithTheCalendarRoundTrip) {
   const double inf = std::numeric_limits<double>::infinity();
   std::vector<Timestamp> ts = {0,
                                -0.0,
@@ -35,6 +35,17 @@ TEST(Timestamp, DateOfIsTheDateThatDecodeDateTimeGives) {
   for (const Timestamp t : ts) {
     const LocalDateTime d = DecodeDateTime(t);
     EXPECT_EQ(DateOf(t), EncodeDate(d.Year, d.Month, d.Day)) << std::hexfloat << t;
+    // Garbage seconds included: a receiver's may exceed 59.
+    for (const LocalDateTime c :
+         {LocalDateTime{0, 0, 0, 13, 5, 9, 0}, LocalDateTime{0, 0, 0, 23, 59, 99, 999}}) {
+      LocalDateTime at = d;
+      at.Hour = c.Hour;
+      at.Minute = c.Minute;
+      at.Second = c.Second;
+      at.Millisecond = c.Millisecond;
+      EXPECT_EQ(AtTimeOfDay(t, c.Hour, c.Minute, c.Second, c.Millisecond), EncodeDateTime(at))
+          << std::hexfloat << t;
+    }
   }
 }
 
