@@ -18,8 +18,7 @@
 #include <vector>
 
 #include "engine/requests.h"
-#include "engine/sentence_processor.h"
-#include "record/recording.h"
+#include "engine_rig.h"
 
 namespace {
 
@@ -122,38 +121,6 @@ const SyntheticDay& Day() {
   return day;
 }
 
-// The engine with its recording structures, as the application owns them.
-struct Rig {
-  explicit Rig(bool record)
-      : log("https://maps.example"),
-        recording(log, marks, path, track),
-        clock(0, -540),
-        engine(state, clock, record ? static_cast<Recorder&>(recording) : nothing,
-               "https://maps.example") {
-    state.TimeZoneBias = -540;
-    state.GpsConnected = true;
-    state.SsPhase = 2;
-    state.SsStartTime = 9 * 3600;
-    state.SsStartHour = 9;
-    state.ReccOn = 1;
-  }
-  void Feed(std::size_t i) {
-    const SyntheticDay& day = Day();
-    clock.Set(day.now[i]);
-    engine.ProcessSentence(day.lines[i]);
-  }
-
-  RallyState state;
-  EventLog log;
-  MarkRing marks;
-  PathBuffers path;
-  DayTrack track;
-  Recording recording;
-  NullRecorder nothing;
-  ManualClock clock;
-  SentenceProcessor engine;
-};
-
 // `eventEvery`: a mark and a map point every so many fixes (0: none).
 void RunDay(benchmark::State& st, bool record, std::size_t eventEvery) {
   const SyntheticDay& day = Day();
@@ -162,8 +129,8 @@ void RunDay(benchmark::State& st, bool record, std::size_t eventEvery) {
   uint64_t events = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    auto rig = std::make_unique<Rig>(record);
-    for (std::size_t i = 0; i < kWarmUpSentences; ++i) rig->Feed(i);
+    auto rig = std::make_unique<EngineRig>(record);
+    for (std::size_t i = 0; i < kWarmUpSentences; ++i) rig->Feed(day.lines[i], day.now[i]);
     const uint64_t before = gAllocations.load(std::memory_order_relaxed);
     st.ResumeTiming();
     for (std::size_t i = kWarmUpSentences; i < n; ++i) {
@@ -173,7 +140,7 @@ void RunDay(benchmark::State& st, bool record, std::size_t eventEvery) {
         RequestMapPoint(guard, day.now[i]);
         ++events;
       }
-      rig->Feed(i);
+      rig->Feed(day.lines[i], day.now[i]);
     }
     st.PauseTiming();
     allocations += gAllocations.load(std::memory_order_relaxed) - before;

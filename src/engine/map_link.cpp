@@ -17,4 +17,17 @@ void AppendMapLink(std::string& out, std::string_view base, Extended lat, Extend
   AppendFormat(out, "%s/maps?q=%.7f,%.7f+(%s)&hl=ja", {base, lat, lon, label});
 }
 
+std::string CurPosUrl(const RallyData& s) {
+  const RallyData::CurPosSource& pos = s.CurPos;
+  std::string url;
+  if (!pos.Set) return url;
+  const LocalDateTime today = DecodeDateTime(pos.Now);
+  // Four digits of year; a clock beyond them gives zeros.
+  const int year = today.Year >= 0 && today.Year <= 9999 ? today.Year : 0;
+  AppendMapLink(url, pos.Base, pos.Lat, pos.Lon,
+                Format("%.4d/%.2d/%.2d %.2d:%.2d:%.2d",
+                       {year, today.Month, today.Day, pos.Hour, pos.Min, pos.Sec}));
+  return url;
+}
+
 }  // namespace ordax

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/rally_state.h"
 #include "engine/types.h"
 
 namespace ordax {
@@ -17,5 +18,9 @@ std::string MapBaseUrlFromEnvironment();
 // goes in as it stands, blanks included.
 void AppendMapLink(std::string& out, std::string_view base, Extended lat, Extended lon,
                    std::string_view label);
+
+// The link of the current position, labelled with the PC date and the local
+// time of the latest $GPRMC ("yyyy/mm/dd hh:mm:ss"); empty before the first.
+std::string CurPosUrl(const RallyData& s);
 
 }  // namespace ordax

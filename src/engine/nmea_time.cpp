@@ -4,12 +4,39 @@
 
 namespace ordax {
 
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// "hhmmss", or that with a point and up to three digits: what receivers send.
+// For these the number's whole part is the six digits and its seconds their
+// last two, as the general reading below finds them, without reading a number.
+bool IsPlainTime(std::string_view f) {
+  if (f.size() < 6 || f.size() > 10 || (f.size() > 6 && f[6] != '.')) return false;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (i != 6 && !IsDigit(f[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 NmeaLocalTime ReadNmeaLocalTime(std::string_view timeField, Integer bias) {
-  const Extended t = ReadNumber(timeField);
-  const long long whole = TruncToInt(t);
+  const bool plain = IsPlainTime(timeField);
+  Extended t = 0;
+  long long whole = 0;
+  if (plain) {
+    for (std::size_t i = 0; i < 6; ++i) whole = whole * 10 + (timeField[i] - '0');
+  } else {
+    t = ReadNumber(timeField);
+    whole = TruncToInt(t);
+  }
   const long long utcHour = whole / 10000;
   const long long utcMin = (whole / 100) % 100;
-  const long long second = TruncToInt(t - static_cast<Extended>(utcHour * 10000 + utcMin * 100));
+  const long long second =
+      plain ? whole % 100 : TruncToInt(t - static_cast<Extended>(utcHour * 10000 + utcMin * 100));
   // ".2", ".20" and ".200" all mean 0.2 s; a fourth digit is cut off.
   int millis = 0;
   const std::size_t dot = timeField.find('.');

@@ -25,7 +25,20 @@ struct RallyData {
   Extended GpsLon = 0;
   std::string GpsNs;
   std::string GpsEw;
-  std::string CurPosUrl;
+  // What the map link of the current position is made of, kept from the latest
+  // $GPRMC. Every fix changes it and it is read only when shown or opened, so
+  // CurPosUrl() (engine/map_link.h) builds the text then.
+  struct CurPosSource {
+    bool Set = false;  // no $GPRMC yet: no link
+    std::string Base;  // scheme and host of the map service
+    Extended Lat = 0;
+    Extended Lon = 0;
+    Word Hour = 0;
+    Word Min = 0;
+    Word Sec = 0;
+    Timestamp Now = 0;  // PC time of the fix: the link's date
+  };
+  CurPosSource CurPos;
   Extended GpsSpeed = 0;
   Extended GpsHeading = 0;
   std::string GpsMode;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/cos_latitude.h"
 #include "engine/map_link.h"
 #include "engine/nmea_checksum.h"
 #include "engine/nmea_time.h"
@@ -114,7 +115,7 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
     s_.GpsLon = lon;
   }
 
-  BuildCurPosUrl(now);
+  KeepCurPos(now);
 
   s_.GpsSpeed = ReadNumber(f[7]) * 1.852L;
   if (s_.GpsSpeed < 2.0L) s_.GpsSpeed = 0;
@@ -138,56 +139,18 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
   s_.NewFix = true;
 }
 
-// CurPosUrl changes with every $GPRMC, so it is built in place rather than
-// through the general formatter: base "/maps?q=LAT,LON+(yyyy/mm/dd hh:mm:ss)&hl=ja".
-void SentenceProcessor::BuildCurPosUrl(Timestamp now) {
-  // At most 8 + 63 + 1 + 63 + 2 + 10 + 1 + 17 + 7 characters: the coordinates
-  // are bounded by the 64 bytes given to each, the seconds by a Word.
-  char buf[256];
-  char* p = buf;
-  auto put = [&p](std::string_view text) {
-    for (char c : text) *p++ = c;
-  };
-  auto put2 = [&p](int v) {
-    *p++ = static_cast<char>('0' + v / 10 % 10);
-    *p++ = static_cast<char>('0' + v % 10);
-  };
-  std::string& url = s_.CurPosUrl;
-  url.assign(mapBaseUrl_);
-  put("/maps?q=");
-  p += FormatFixed(p, 64, s_.GpsLat, 7);
-  *p++ = ',';
-  p += FormatFixed(p, 64, s_.GpsLon, 7);
-  put("+(");
-  const LocalDateTime today = DecodeDateTime(now);
-  if (today.Year >= 0 && today.Year <= 9999) {
-    put2(today.Year / 100);
-    put2(today.Year % 100);
-  } else {
-    put("0000");
+void SentenceProcessor::KeepCurPos(Timestamp now) {
+  RallyData::CurPosSource& pos = s_.CurPos;
+  if (!pos.Set) {
+    pos.Set = true;
+    pos.Base = mapBaseUrl_;
   }
-  *p++ = '/';
-  put2(today.Month);
-  *p++ = '/';
-  put2(today.Day);
-  *p++ = ' ';
-  // GpsSec is a Word: garbage seconds can need up to five digits.
-  const auto two = [&](Word v) {
-    if (v < 100) {
-      put2(v);
-    } else {
-      char d[8];
-      const std::size_t n = FormatFixed(d, sizeof d, v, 0);
-      put(std::string_view(d, n));
-    }
-  };
-  two(s_.GpsHour);
-  *p++ = ':';
-  two(s_.GpsMin);
-  *p++ = ':';
-  two(s_.GpsSec);
-  put(")&hl=ja");
-  url.append(buf, static_cast<std::size_t>(p - buf));
+  pos.Lat = s_.GpsLat;
+  pos.Lon = s_.GpsLon;
+  pos.Hour = s_.GpsHour;
+  pos.Min = s_.GpsMin;
+  pos.Sec = s_.GpsSec;
+  pos.Now = now;
 }
 
 void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon, Timestamp now) {
@@ -218,7 +181,7 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
     const Extended fixLonR = s.FixLon / 180 * kPi;
     const Extended prevLatR = s.PrevFixLat / 180 * kPi;
     const Extended prevLonR = s.PrevFixLon / 180 * kPi;
-    const Extended x = std::cos(fixLatR) * (s.EarthRadius * (fixLonR - prevLonR));
+    const Extended x = CosLatitude(fixLatR) * (s.EarthRadius * (fixLonR - prevLonR));
     const Extended y = s.EarthRadius * (fixLatR - prevLatR);
     s.StepDist = std::sqrt(x * x + y * y) / 1000;
   }

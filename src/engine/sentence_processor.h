@@ -23,7 +23,8 @@ class SentenceProcessor {
  private:
   void ProcessRmc(std::string_view line);
   void ProcessGga(std::string_view line);
-  void BuildCurPosUrl(Timestamp now);
+  // What CurPosUrl() builds the current position's link from.
+  void KeepCurPos(Timestamp now);
   void UpdateFix(const FixGuard& g, Extended lat, Extended lon, Timestamp now);
 
   RallyState& s_;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "engine/map_link.h"
 #include "engine/text.h"
 
 namespace ordax {
@@ -24,7 +25,7 @@ const StateField kFields[] = {
     {"GpsLon", &RallyState::GpsLon},
     {"GpsNs", &RallyState::GpsNs},
     {"GpsEw", &RallyState::GpsEw},
-    {"CurPosUrl", &RallyState::CurPosUrl},
+    {"CurPosUrl", &RallyState::CurPos},
     {"GpsSpeed", &RallyState::GpsSpeed},
     {"GpsHeading", &RallyState::GpsHeading},
     {"GpsMode", &RallyState::GpsMode},
@@ -146,7 +147,9 @@ std::string FieldValueText(const RallyState& s, const StateField& f) {
       [&](auto member) {
         using T = std::remove_cvref_t<decltype(s.*member)>;
         const T& v = s.*member;
-        if constexpr (std::is_same_v<T, bool>) {
+        if constexpr (std::is_same_v<T, RallyData::CurPosSource>) {
+          out = CurPosUrl(s);
+        } else if constexpr (std::is_same_v<T, bool>) {
           out = v ? "1" : "0";
         } else if constexpr (std::is_same_v<T, std::string>) {
           out = v;
@@ -164,7 +167,10 @@ bool SetFieldFromText(RallyState& s, const StateField& f, std::string_view text)
       [&](auto member) {
         using T = std::remove_cvref_t<decltype(s.*member)>;
         T& v = s.*member;
-        if constexpr (std::is_same_v<T, std::string>) {
+        if constexpr (std::is_same_v<T, RallyData::CurPosSource>) {
+          // Built from the latest fix: there is nothing to set.
+          ok = false;
+        } else if constexpr (std::is_same_v<T, std::string>) {
           v = std::string(text);
         } else if constexpr (std::is_floating_point_v<T>) {
           v = static_cast<T>(ReadNumber(text));

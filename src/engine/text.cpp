@@ -1,8 +1,10 @@
 #include "engine/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -40,20 +42,22 @@ Extended ReadNumber(std::string_view text) {
   const char* q = p;
   const bool negative = *q == '-';
   if (*q == '-' || *q == '+') ++q;
+  // The digits before and after the point in two tight loops: every field of
+  // every sentence comes through here.
   uint64_t mantissa = 0;
-  int digits = 0;
-  int fracDigits = -1;  // -1: no point seen
-  for (; q < e; ++q) {
-    const unsigned d = static_cast<unsigned>(*q - '0');
-    if (d <= 9) {
+  const auto readDigits = [&q, e, &mantissa] {
+    const char* const from = q;
+    for (unsigned d; q < e && (d = static_cast<unsigned>(*q - '0')) <= 9; ++q) {
       mantissa = mantissa * 10 + d;
-      ++digits;
-      if (fracDigits >= 0) ++fracDigits;
-    } else if (*q == '.' && fracDigits < 0) {
-      fracDigits = 0;
-    } else {
-      break;
     }
+    return q - from;
+  };
+  std::ptrdiff_t digits = readDigits();
+  std::ptrdiff_t fracDigits = 0;
+  if (q < e && *q == '.') {
+    ++q;
+    fracDigits = readDigits();
+    digits += fracDigits;
   }
   if (q == e && digits > 0 && digits <= 19) {
     long double v = static_cast<long double>(mantissa);
@@ -87,17 +91,34 @@ bool ReadInteger(std::string_view text, long long& out) {
 }
 
 FieldSplit::FieldSplit(std::string_view line, char delim) : base_(line.data()) {
-  // A plain scan with the counters in registers: NMEA fields are short.
   const char* const begin = line.data();
   const uint32_t size = static_cast<uint32_t>(std::min<std::size_t>(line.size(), UINT32_MAX));
   std::size_t stored = 0;
   std::size_t count = 0;
   uint32_t start = 0;
-  for (uint32_t i = 0; i < size; ++i) {
-    if (begin[i] != delim) continue;
-    if (stored < kMaxFields) spans_[stored++] = {start, i - start};
+  const auto cut = [&](uint32_t at) {
+    if (stored < kMaxFields) spans_[stored++] = {start, at - start};
     ++count;
-    start = i + 1;
+    start = at + 1;
+  };
+  uint32_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes at a time: after an XOR with the delimiter in every byte, the
+    // delimiters are the zero bytes, and this marks exactly those (no carry
+    // crosses a byte) with their top bit, lowest address lowest.
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(delim);
+    for (; size - i >= 8; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, begin + i, sizeof w);
+      w ^= pattern;
+      for (uint64_t hits = ~(((w & kLow7) + kLow7) | w | kLow7); hits != 0; hits &= hits - 1) {
+        cut(i + static_cast<uint32_t>(std::countr_zero(hits)) / 8);
+      }
+    }
+  }
+  for (; i < size; ++i) {
+    if (begin[i] == delim) cut(i);
   }
   if (stored < kMaxFields) spans_[stored++] = {start, size - start};
   stored_ = stored;

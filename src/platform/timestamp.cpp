@@ -51,21 +51,43 @@ Timestamp EncodeDate(int year, int month, int day) {
   return DayNumber(year, month, day);
 }
 
-Timestamp EncodeDateTime(const LocalDateTime& dt) {
-  const double ms = ((dt.Hour * 60.0 + dt.Minute) * 60.0 + dt.Second) * 1000.0 + dt.Millisecond;
-  return DayNumber(dt.Year, dt.Month, dt.Day) + ms / 86400000.0;
+namespace {
+
+double DayFraction(int hour, int minute, int second, int millisecond) {
+  const double ms = ((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond;
+  return ms / 86400000.0;
 }
 
-LocalDateTime DecodeDateTime(Timestamp t) {
-  LocalDateTime out;
-  if (!std::isfinite(t) || std::fabs(t) > 3.0e6) return out;
-  int64_t totalMs = std::llround(t * 86400000.0);
-  int64_t days = totalMs / 86400000;
-  int64_t ms = totalMs % 86400000;
+}  // namespace
+
+Timestamp EncodeDateTime(const LocalDateTime& dt) {
+  return DayNumber(dt.Year, dt.Month, dt.Day) +
+         DayFraction(dt.Hour, dt.Minute, dt.Second, dt.Millisecond);
+}
+
+namespace {
+
+// Whole days and milliseconds of the day, after rounding to the millisecond;
+// false for a timestamp beyond any date (not finite, or past about year 10000).
+bool SplitDay(Timestamp t, int64_t& days, int64_t& ms) {
+  if (!std::isfinite(t) || std::fabs(t) > 3.0e6) return false;
+  const int64_t totalMs = std::llround(t * 86400000.0);
+  days = totalMs / 86400000;
+  ms = totalMs % 86400000;
   if (ms < 0) {
     ms += 86400000;
     --days;
   }
+  return true;
+}
+
+}  // namespace
+
+LocalDateTime DecodeDateTime(Timestamp t) {
+  LocalDateTime out;
+  int64_t days = 0;
+  int64_t ms = 0;
+  if (!SplitDay(t, days, ms)) return out;
   CivilFromDays(days - kEpochOffset, out.Year, out.Month, out.Day);
   out.Hour = static_cast<int>(ms / 3600000);
   out.Minute = static_cast<int>(ms / 60000 % 60);
@@ -75,8 +97,19 @@ LocalDateTime DecodeDateTime(Timestamp t) {
 }
 
 Timestamp DateOf(Timestamp t) {
-  const LocalDateTime dt = DecodeDateTime(t);
-  return EncodeDate(dt.Year, dt.Month, dt.Day);
+  // The day number itself: the civil date DecodeDateTime gives encodes back to
+  // it, and the path samples take this twice a fix.
+  int64_t days = 0;
+  int64_t ms = 0;
+  if (!SplitDay(t, days, ms)) {
+    const LocalDateTime none;
+    return EncodeDate(none.Year, none.Month, none.Day);
+  }
+  return static_cast<Timestamp>(static_cast<int32_t>(days));
+}
+
+Timestamp AtTimeOfDay(Timestamp t, int hour, int minute, int second, int millisecond) {
+  return DateOf(t) + DayFraction(hour, minute, second, millisecond);
 }
 
 }  // namespace ordax

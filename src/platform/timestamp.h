@@ -32,5 +32,8 @@ Timestamp EncodeDateTime(const LocalDateTime& dt);
 LocalDateTime DecodeDateTime(Timestamp t);
 // Date part only: whole days, time of day zero.
 Timestamp DateOf(Timestamp t);
+// The date of `t` at another time of day: EncodeDateTime of DecodeDateTime(t)
+// with the clock fields replaced, without going through the calendar.
+Timestamp AtTimeOfDay(Timestamp t, int hour, int minute, int second, int millisecond);
 
 }  // namespace ordax

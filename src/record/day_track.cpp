@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/cos_latitude.h"
+
 namespace ordax {
 
 void SampleDayTrack(const RallyData& s, DayTrack& track, Timestamp now) {
@@ -14,12 +16,7 @@ void SampleDayTrack(const RallyData& s, DayTrack& track, Timestamp now) {
 
   const auto n = static_cast<std::size_t>(track.DayTrackCount);
   PathRecord& r = track.Records[n];
-  LocalDateTime dt = DecodeDateTime(now);
-  dt.Hour = s.GpsHour;
-  dt.Minute = s.GpsMin;
-  dt.Second = s.GpsSec;
-  dt.Millisecond = 0;
-  r.Time = EncodeDateTime(dt);
+  r.Time = AtTimeOfDay(now, s.GpsHour, s.GpsMin, s.GpsSec, 0);
   if (n == 0) {
     r.ElapsedDays = 0;
     r.ElapsedSeconds = 0;
@@ -29,7 +26,7 @@ void SampleDayTrack(const RallyData& s, DayTrack& track, Timestamp now) {
     r.ElapsedSeconds = static_cast<Extended>(r.ElapsedDays) * 3600 * 24;
     const Extended toRad = kPi / 180;
     const Extended dx =
-        std::cos(s.GpsLat * toRad) * (s.GpsLon - track.DayTrackPrevLon) * toRad * s.EarthRadius;
+        CosLatitude(s.GpsLat * toRad) * (s.GpsLon - track.DayTrackPrevLon) * toRad * s.EarthRadius;
     const Extended dy = (s.GpsLat - track.DayTrackPrevLat) * toRad * s.EarthRadius;
     r.Trip = track.Records[n - 1].Trip + std::sqrt(dx * dx + dy * dy) / 1000;
   }

@@ -1,5 +1,6 @@
 #include "session/trip_session.h"
 
+#include "engine/map_link.h"
 #include "engine/startup.h"
 #include "session/data_folder.h"
 #include "session/link_buttons.h"
@@ -63,7 +64,7 @@ bool TripSession::SpeedButtonCurPosClick(UrlOpener& opener) {
   std::string url;
   {
     const FixGuard guard(state_);
-    url = state_.CurPosUrl;
+    url = CurPosUrl(state_);
   }
   return ordax::SpeedButtonCurPosClick(url, opener);
 }

@@ -59,6 +59,7 @@ TEST(StateFields, EveryScalarFieldIsListedOnceAndSetsByName) {
       {"SsStartTime", "36000.5", true, "36000.5"},
       {"PathKind", "RECC", true, "RECC"},
       {"MapK", "abc", true, "0"},
+      {"CurPosUrl", "https://m/maps?q=1,2", false, ""},
   };
   for (const auto& c : cases) {
     const StateField* f = FindField(c.name);

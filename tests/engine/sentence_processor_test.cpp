@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "engine/map_link.h"
 #include "engine/state_fields.h"
 #include "engine_fixture.h"
 
@@ -244,12 +245,18 @@ TEST_F(EngineTest, GgaTakesSatellitesAboveFourAndAltitudeWhenPresent) {
   }
 }
 
-TEST_F(EngineTest, MapLinkOfTheCurrentPositionUsesThePcDate) {
+TEST_F(EngineTest, MapLinkOfTheCurrentPositionUsesThePcDateOfTheFix) {
   clock.Set(EncodeDateTime({2011, 5, 20, 14, 3, 7, 0}));
   state.TimeZoneBias = -540;
   engine.ProcessSentence(
+      Checksummed("GPGGA,050307.000,3507.0,N,13607.0,E,1,08,0.9,1.0,M,46.9,M,,0000"));
+  EXPECT_EQ(CurPosUrl(state), "") << "no $GPRMC yet";
+  engine.ProcessSentence(
       Checksummed("GPRMC,050307.000,A,3507.407402,N,13607.407402,E,0.0,0.0,200511,,,A"));
-  EXPECT_EQ(state.CurPosUrl,
+  // Read later, from a copy, after midnight on the PC: still the fix's link.
+  clock.Set(EncodeDateTime({2011, 5, 21, 0, 0, 1, 0}));
+  const RallyData shown = state.Snapshot();
+  EXPECT_EQ(CurPosUrl(shown),
             "https://maps.example/maps?q=35.1234567,136.1234567+(2011/05/20 14:03:07)&hl=ja");
 }
 

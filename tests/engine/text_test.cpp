@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace ordax {
@@ -61,6 +63,36 @@ TEST(FieldSplit, KeepsEmptyFieldsAndTheTextAfterTheLastComma) {
   EXPECT_EQ(FieldSplit("").Count(), 1u);
   EXPECT_EQ(FieldSplit(",").Count(), 2u);
   EXPECT_EQ(FieldSplit(std::string(100, ',')).Count(), 101u);
+}
+
+TEST(FieldSplit, CutsAtEveryDelimiterWhereverItFallsAndAtNothingElse) {
+  // Lines of every length up to 40 from bytes that are the delimiter or differ
+  // from it in one bit (the top one, the lowest one), and zero, 0x80 and 0xFF,
+  // against a plain reading.
+  uint32_t seed = 12345;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (const char delim : {',', '*'}) {
+    const char bytes[] = {
+        delim, static_cast<char>(delim ^ 0x80), static_cast<char>(delim ^ 1), '\0', '\x80', '\xFF',
+        'A'};
+    for (std::size_t length = 0; length <= 40; ++length) {
+      for (int round = 0; round < 50; ++round) {
+        std::string line(length, ' ');
+        for (char& c : line) c = bytes[next() % sizeof bytes];
+        std::vector<std::string_view> want;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= line.size(); ++i) {
+          if (i == line.size() || line[i] == delim) {
+            want.push_back(std::string_view(line).substr(start, i - start));
+            start = i + 1;
+          }
+        }
+        const FieldSplit f(line, delim);
+        ASSERT_EQ(f.Count(), want.size()) << line;
+        for (std::size_t k = 0; k < want.size(); ++k) ASSERT_EQ(f[k], want[k]) << line << " " << k;
+      }
+    }
+  }
 }
 
 TEST(Format, PrintfConventionsWithPointWhateverTheLocale) {
