@@ -4,6 +4,7 @@
 
 #include "engine/map_link.h"
 #include "engine/nmea_time.h"
+#include "engine/tc_start.h"
 #include "engine/text.h"
 
 namespace ordax {
@@ -323,29 +324,7 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
     if (!s.FiaRules) {
       // The next liaison starts at the next whole minute after the finish.
       S = 0;
-      Integer hour = static_cast<Integer>(TruncToInt(s.SsFinTime / 3600));
-      Integer minute = static_cast<Integer>(
-                           TruncToInt((s.SsFinTime - static_cast<Extended>(hour) * 3600) / 60)) +
-                       1;
-      if (minute >= 60) {
-        minute %= 60;
-        hour += 1;
-        if (hour >= 24) hour %= 24;
-      }
-      s.TcStartHour = hour;
-      s.TcStartMin = minute;
-      s.TcStartTime = static_cast<Extended>(hour) * 3600 + static_cast<Extended>(minute) * 60;
-      if (s.TcTime > 0) {
-        s.TcDueTime = s.TcStartTime + s.TcTime;
-        if (s.TcDueTime > 86400) s.TcDueTime -= 86400;
-        s.TcDueHour = static_cast<Integer>(TruncToInt(s.TcDueTime / 3600));
-        s.TcDueMin = static_cast<Integer>(
-            TruncToInt((s.TcDueTime - static_cast<Extended>(s.TcDueHour) * 3600) / 60));
-      } else {
-        s.TcDueTime = s.TcStartTime;
-        s.TcDueHour = s.TcStartHour;
-        s.TcDueMin = s.TcStartMin;
-      }
+      SetTcStart(g, NextWholeMinute(s.SsFinTime));
     } else if (s.SsDist > 0) {
       s.TcTrip = s.SsDist;
     }

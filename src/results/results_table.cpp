@@ -63,6 +63,10 @@ std::string StageTimeText(Extended seconds) {
   return TenthsText(c.Hours, c.Minutes, c.Seconds, c.Tenths);
 }
 
+std::string TenthsCellText(long long tenths) {
+  return TenthsText(tenths / 36000, tenths / 600 % 60, tenths / 10 % 60, tenths % 10);
+}
+
 long long TimeCellTenths(std::string_view cell) {
   long long h = 0, m = 0, s = 0, t = 0;
   switch (cell.size()) {
@@ -105,8 +109,7 @@ void RecomputeTotals(ResultsTable& table) {
     const std::string& time = table.Cell(ResultsTable::kTime, row);
     if (time.empty()) break;
     sum += TimeCellTenths(time);
-    table.SetCell(ResultsTable::kTotal, row,
-                  TenthsText(sum / 36000, sum / 600 % 60, sum / 10 % 60, sum % 10));
+    table.SetCell(ResultsTable::kTotal, row, TenthsCellText(sum));
   }
 }
 

@@ -203,6 +203,9 @@ TEST_F(EngineTest, StageFinishTimeTable) {
       {23 * 60 + 50, 86370.0, 0, "23:59:30.0 9:30.0", 0, 0, 0, 0},
       {23 * 60 + 50, 86370.0, 3600, "23:59:30.0 9:30.0", 0, 0, 1, 0},
       {23 * 60, 86390.0, 1200, "23:59:50.0 59:50.0", 0, 0, 0, 20},
+      // A finish on midnight itself keeps 86400 s as its time of day; the liaison
+      // still opens inside the new day.
+      {23 * 60 + 50, 86400.0, 0, "24:00:00.0 10:00.0", 0, 1, 0, 1},
   };
   for (const Case& c : cases) {
     RallyState s;
