@@ -14,7 +14,7 @@ std::string MapBaseUrlFromEnvironment() {
 
 void AppendMapLink(std::string& out, std::string_view base, Extended lat, Extended lon,
                    std::string_view label) {
-  AppendFormat(out, "%s/maps?q=%.7f,%.7f+(%s)&hl=ja", {base, lat, lon, label});
+  AppendFormat(out, "%s/maps?q=%.7f,%.7f+(%s)&hl=ja", base, lat, lon, label);
 }
 
 }  // namespace ordax

@@ -97,8 +97,8 @@ std::optional<std::string> PanelSStmPreset(RallyState& s) {
   const FixGuard guard(s);
   if (!s.GpsConnected || s.SsPhase != 0 || !(s.SsTime > 0)) return std::nullopt;
   const ClockSplit c = SplitClock(s.SsTime);
-  if (c.Hours == 0) return Format("%d%.2d.%d", {c.Minutes, c.Seconds, c.Tenths});
-  return Format("%d%.2d%.2d.%d", {c.Hours, c.Minutes, c.Seconds, c.Tenths});
+  if (c.Hours == 0) return Format("%d%.2d.%d", c.Minutes, c.Seconds, c.Tenths);
+  return Format("%d%.2d%.2d.%d", c.Hours, c.Minutes, c.Seconds, c.Tenths);
 }
 
 bool PanelSStmApply(RallyState& s, ResultsTable& table, std::string_view text,
@@ -134,7 +134,7 @@ bool PanelSStmApply(RallyState& s, ResultsTable& table, std::string_view text,
   while (row >= 1 && table.Cell(ResultsTable::kTime, row).empty()) --row;
   if (row < 1) return true;
   table.SetCell(ResultsTable::kTime, row, StageTimeText(ssTime));
-  table.SetCell(ResultsTable::kAve, row, Format("%.1f", {ssAve}));
+  table.SetCell(ResultsTable::kAve, row, Format("%.1f", ssAve));
   RecomputeTotals(table);
   SaveResultsTable(dataFolder, table, error);
   return true;

@@ -281,8 +281,8 @@ TEST_F(FuzzTest, RecordingBuffersStopWhenFull) {
     for (int i = 0; i < 20; ++i) {
       RequestMark(FixGuard(state), now_);
       if (i == 10) RequestSsFinish(FixGuard(state), now_);
-      Feed(Format("$GPRMC,0100%.2d.000,A,3518.%.4d,N,13706.0000,E,40.0,10.0,180524,,,A*00",
-                  {10 + i, 100 * i}),
+      Feed(Format("$GPRMC,0100%.2d.000,A,3518.%.4d,N,13706.0000,E,40.0,10.0,180524,,,A*00", 10 + i,
+                  100 * i),
            NextNow(rng));
       if (HasFatalFailure()) return;
     }
