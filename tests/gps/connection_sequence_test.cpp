@@ -30,6 +30,24 @@ std::string BodyOf(const std::string& logged) {
   return logged.substr(1, logged.rfind('*') - 1);
 }
 
+// The texts the receiver and the user must see, written out here rather than
+// taken from the code under test, so that a typo there fails.
+const std::string kFailureMessage =
+    "GPSとの接続に失敗しました。\nGPSの電源、USBケーブル接続を確認してください。\n"
+    "あるいは、GPSの電源を入れ直してください。";
+const std::vector<std::string> kSetupBodies = {
+    "PMTK182,1,2,8004107D",
+    "PMTK182,1,3,10",
+    "PMTK182,1,4,0",
+    "PMTK182,1,5,0",
+    "PMTK182,1,6,2",
+    "PMTK300,200,0,0,0,0",
+    "PMTK301,2",
+    "PMTK313,1",
+    "PMTK330,0",
+    "PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0",
+};
+
 TEST_F(ConnectionTest, ProbeTriesTheHighestPortFirstEachTwiceAndTakesTheFirstThatAnswers) {
   SimProcess& answering = StartSim("gps1");
   SimProcess& silent = StartSim("gps2", {"--silent"});
@@ -67,10 +85,7 @@ TEST_F(ConnectionTest, NoAnsweringPortShowsTheFailureMessageAndLeavesTheLinkClos
   LinkRig& rig = MakeRig({Port("gps1"), Port("gps2")});  // gps2 does not exist
   EXPECT_FALSE(ConnectAndWait());
   EXPECT_EQ(rig.opens.size(), 4u);
-  ASSERT_EQ(rig.view.messages, std::vector<std::string>{ConnectionSequence::kFailureText});
-  EXPECT_EQ(rig.view.messages[0],
-            "GPSとの接続に失敗しました。\nGPSの電源、USBケーブル接続を確認してください。\n"
-            "あるいは、GPSの電源を入れ直してください。");
+  EXPECT_EQ(rig.view.messages, std::vector<std::string>{kFailureMessage});
   EXPECT_EQ(rig.view.caption, "open");
   EXPECT_TRUE(rig.view.gpsEnabled);
   EXPECT_TRUE(rig.view.dataPathEnabled);
@@ -81,7 +96,7 @@ TEST_F(ConnectionTest, NoAnsweringPortShowsTheFailureMessageAndLeavesTheLinkClos
 TEST_F(ConnectionTest, NoPortAtAllShowsTheFailureMessageAtOnce) {
   LinkRig& rig = MakeRig({});
   rig.sequence.ButtonGpsClick();
-  EXPECT_EQ(rig.view.messages.size(), 1u);
+  EXPECT_EQ(rig.view.messages, std::vector<std::string>{kFailureMessage});
   EXPECT_TRUE(rig.view.gpsEnabled);
   EXPECT_TRUE(rig.view.dataPathEnabled);
   EXPECT_FALSE(rig.sequence.TimerComm().isActive());
@@ -101,7 +116,7 @@ TEST_F(ConnectionTest, SetupBatchGoesOutInOrderFramedOneCommandInFlight) {
   EXPECT_EQ(rx[10], "$PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0*29\\r\\n");
   for (std::size_t k = 1; k < rx.size(); ++k) {
     EXPECT_TRUE(FramedWithChecksum(rx[k])) << rx[k];
-    EXPECT_EQ(BodyOf(rx[k]), ConnectionSequence::kSetup5HzBatch[k - 1]);
+    EXPECT_EQ(BodyOf(rx[k]), kSetupBodies[k - 1]);
   }
   // In the log every command is answered before the next one arrives.
   std::vector<std::string> order;
@@ -175,7 +190,7 @@ TEST_P(FaultModeTest, ProgramKeepsRunningWithTheRightState) {
     const int now = rig.sentenceCount;
     EXPECT_TRUE(PumpUntil([&] { return rig.sentenceCount > now + 4; }, 10s));
   } else {
-    EXPECT_EQ(rig.view.messages.size(), 1u);
+    EXPECT_EQ(rig.view.messages, std::vector<std::string>{kFailureMessage});
     EXPECT_EQ(rig.view.caption, "open");
     EXPECT_TRUE(rig.view.gpsEnabled);
     EXPECT_TRUE(rig.view.dataPathEnabled);
