@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <fstream>
 
 #include "gps/command_frame.h"
@@ -47,6 +48,34 @@ const std::vector<std::string> kSetupBodies = {
     "PMTK330,0",
     "PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0",
 };
+
+// The 50 ms display refresh, counting its ticks, and their count when the
+// sequence's settle wait ended.
+struct RefreshTicker {
+  explicit RefreshTicker(const QTimer& settle) {
+    timer.callOnTimeout([this] { ++ticks; });
+    timer.start(50ms);
+    QObject::connect(&settle, &QTimer::timeout, [this] { ticksAtSettle = ticks; });
+  }
+  QTimer timer;
+  int ticks = 0;
+  int ticksAtSettle = -1;
+};
+
+TEST_F(ConnectionTest, FirstQueryWaitsForTheLineWhileTheRefreshRuns) {
+  SimProcess& sim = StartSim("gps");
+  LinkRig& rig = MakeRig({Port("gps")});
+  RefreshTicker refresh(rig.sequence.SettleTimer());
+  rig.sequence.ButtonGpsClick();
+  // The port is open; the query and its time-out wait until the line settles.
+  EXPECT_TRUE(rig.link.IsOpen());
+  EXPECT_TRUE(rig.sequence.SettleTimer().isActive());
+  EXPECT_FALSE(rig.sequence.TimerComm().isActive());
+  ASSERT_TRUE(PumpUntil([&] { return rig.Connected(); }, 15s));
+  EXPECT_GE(refresh.ticksAtSettle, 1);
+  EXPECT_EQ(sim.Events("rx").at(0), "$PMTK605*31\\r\\n");
+  EXPECT_EQ(rig.opens, std::vector<std::string>{Port("gps")});
+}
 
 TEST_F(ConnectionTest, ProbeTriesTheHighestPortFirstEachTwiceAndTakesTheFirstThatAnswers) {
   SimProcess& answering = StartSim("gps1");
@@ -148,11 +177,18 @@ TEST_F(ConnectionTest, CloseWhileSentencesArriveDispatchesNothingMoreAndClosesAf
   const int flowing = rig.sentenceCount;
   ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount > flowing + 5; }, 10s));
 
+  RefreshTicker refresh(rig.sequence.SettleTimer());
   const auto click = std::chrono::steady_clock::now();
   rig.sequence.ButtonGpsClick();
+  // Paused and disconnected at once; the port closes after the wait, while the
+  // refresh goes on.
+  EXPECT_FALSE(rig.Connected());
+  EXPECT_TRUE(rig.link.RxPause());
+  EXPECT_TRUE(rig.link.IsOpen());
+  ASSERT_TRUE(PumpUntil([&] { return !rig.link.IsOpen(); }, 5s));
   EXPECT_GE(std::chrono::steady_clock::now() - click, ConnectionSequence::kSettleTime);
+  EXPECT_GE(refresh.ticksAtSettle, 1);
   const int atClose = rig.sentenceCount;
-  EXPECT_FALSE(rig.link.IsOpen());
   EXPECT_FALSE(rig.Connected());
   EXPECT_FALSE(rig.dispatchedWhilePaused);
   EXPECT_EQ(rig.view.caption, "open");
@@ -210,7 +246,7 @@ TEST_P(FaultModeTest, ProgramKeepsRunningWithTheRightState) {
   }
   if (c.connects) {
     rig.sequence.ButtonGpsClick();
-    EXPECT_FALSE(rig.link.IsOpen());
+    EXPECT_TRUE(PumpUntil([&] { return !rig.link.IsOpen(); }, 5s));
   }
 }
 
@@ -242,7 +278,7 @@ TEST_F(ConnectionTest, HangUpIsSurvivedAndReconnectWorks) {
   EXPECT_EQ(rig.view.caption, "close");
 
   rig.sequence.ButtonGpsClick();
-  EXPECT_FALSE(rig.link.IsOpen());
+  ASSERT_TRUE(PumpUntil([&] { return !rig.link.IsOpen(); }, 5s));
   ASSERT_TRUE(sim.WaitFor("replug", "", 1, 10s));
   const int before = rig.sentenceCount;
   ASSERT_TRUE(ConnectAndWait());
