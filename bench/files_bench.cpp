@@ -119,7 +119,7 @@ void BM_LoadReferencePath500Files(benchmark::State& state) {
   for (int f = 0; f < 500; ++f) {
     const Extended lat = 34 + (f % 25) * 0.1L, lon = 135 + (f / 25) * 0.1L;
     const std::string name =
-        Format("PTH_%.9d%.10d.dtb", {TruncToInt(lat * 10000000), TruncToInt(lon * 10000000)});
+        Format("PTH_%.9d%.10d.dtb", TruncToInt(lat * 10000000), TruncToInt(lon * 10000000));
     if (!ReplaceFile(dir.Path() + name, records, error)) state.SkipWithError(error.c_str());
   }
   const Extended carLat = match ? 34 + 12 * 0.1L : 10, carLon = match ? 135 + 7 * 0.1L : 10;

@@ -14,7 +14,7 @@ std::string MapBaseUrlFromEnvironment() {
 
 void AppendMapLink(std::string& out, std::string_view base, Extended lat, Extended lon,
                    std::string_view label) {
-  AppendFormat(out, "%s/maps?q=%.7f,%.7f+(%s)&hl=ja", {base, lat, lon, label});
+  AppendFormat(out, "%s/maps?q=%.7f,%.7f+(%s)&hl=ja", base, lat, lon, label);
 }
 
 std::string CurPosUrl(const RallyData& s) {
@@ -25,8 +25,8 @@ std::string CurPosUrl(const RallyData& s) {
   // Four digits of year; a clock beyond them gives zeros.
   const int year = today.Year >= 0 && today.Year <= 9999 ? today.Year : 0;
   AppendMapLink(url, pos.Base, pos.Lat, pos.Lon,
-                Format("%.4d/%.2d/%.2d %.2d:%.2d:%.2d",
-                       {year, today.Month, today.Day, pos.Hour, pos.Min, pos.Sec}));
+                Format("%.4d/%.2d/%.2d %.2d:%.2d:%.2d", year, today.Month, today.Day, pos.Hour,
+                       pos.Min, pos.Sec));
   return url;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/map_link.h"
 #include "engine/nmea_checksum.h"
 #include "engine/nmea_time.h"
+#include "engine/tc_start.h"
 #include "engine/text.h"
 
 namespace ordax {
@@ -45,7 +46,7 @@ Extended FieldDegrees(std::string_view field) {
 }
 
 std::string ClockText(const RallyData& s) {
-  return Format("%.2d:%.2d:%.2d", {s.GpsHour, s.GpsMin, s.GpsSec});
+  return Format("%.2d:%.2d:%.2d", s.GpsHour, s.GpsMin, s.GpsSec);
 }
 
 }  // namespace
@@ -211,8 +212,8 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
     s.MarkTcTrip = s.TcTrip + part;
     s.MarkMapTrip = s.MapTrip + part;
     rec_.LogEvent("<<MARK>>",
-                  Format("MAP=%.3fkm SS=%.3fkm TC=%.3fkm (%.1fm)",
-                         {s.MarkMapTrip / s.MapK, s.MarkSsTrip, s.MarkTcTrip, s.GpsAlt}),
+                  Format("MAP=%.3fkm SS=%.3fkm TC=%.3fkm (%.1fm)", s.MarkMapTrip / s.MapK,
+                         s.MarkSsTrip, s.MarkTcTrip, s.GpsAlt),
                   ClockText(s), "MARK", s.MarkLat, s.MarkLon);
     rec_.AddMark(g, s.MarkLat, s.MarkLon);
   }
@@ -238,8 +239,8 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
       s.MapTrip = 0;
     }
     rec_.LogEvent("<<MAP>>",
-                  Format("%.3fkm(%.3fkm) TC=%.3fkm SS=%.3fkm (%.1fm)",
-                         {s.MapTripStack / s.MapK, s.MapTrgDist, s.TcTrip, s.SsTrip, s.GpsAlt}),
+                  Format("%.3fkm(%.3fkm) TC=%.3fkm SS=%.3fkm (%.1fm)", s.MapTripStack / s.MapK,
+                         s.MapTrgDist, s.TcTrip, s.SsTrip, s.GpsAlt),
                   ClockText(s), "MAP", s.MapLat, s.MapLon);
     s.MapTrgDist = 0;
   } else {
@@ -296,29 +297,7 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
     if (!s.FiaRules) {
       // The next liaison starts at the next whole minute after the finish.
       S = 0;
-      Integer hour = static_cast<Integer>(TruncToInt(s.SsFinTime / 3600));
-      Integer minute = static_cast<Integer>(
-                           TruncToInt((s.SsFinTime - static_cast<Extended>(hour) * 3600) / 60)) +
-                       1;
-      if (minute >= 60) {
-        minute %= 60;
-        hour += 1;
-        if (hour >= 24) hour %= 24;
-      }
-      s.TcStartHour = hour;
-      s.TcStartMin = minute;
-      s.TcStartTime = static_cast<Extended>(hour) * 3600 + static_cast<Extended>(minute) * 60;
-      if (s.TcTime > 0) {
-        s.TcDueTime = s.TcStartTime + s.TcTime;
-        if (s.TcDueTime > 86400) s.TcDueTime -= 86400;
-        s.TcDueHour = static_cast<Integer>(TruncToInt(s.TcDueTime / 3600));
-        s.TcDueMin = static_cast<Integer>(
-            TruncToInt((s.TcDueTime - static_cast<Extended>(s.TcDueHour) * 3600) / 60));
-      } else {
-        s.TcDueTime = s.TcStartTime;
-        s.TcDueHour = s.TcStartHour;
-        s.TcDueMin = s.TcStartMin;
-      }
+      SetTcStart(g, NextWholeMinute(s.SsFinTime));
     } else if (s.SsDist > 0) {
       s.TcTrip = s.SsDist;
     }
@@ -335,8 +314,8 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
     if (s.SsTime > 0) s.SsAve = s.SsTrip / (s.SsTime / 3600);
     checkTopSpeed();
     rec_.AppendSsFinishPoint(g, now);
-    rec_.LogEvent("", "", "", Format("%.1fkm/h %.3fkm", {s.SsMaxSpd, s.SsMaxSpdTrip}),
-                  s.SsMaxSpdLat, s.SsMaxSpdLon);
+    rec_.LogEvent("", "", "", Format("%.1fkm/h %.3fkm", s.SsMaxSpd, s.SsMaxSpdTrip), s.SsMaxSpdLat,
+                  s.SsMaxSpdLon);
 
     const Extended fin = s.SsFinTime;
     const long long finHour = TruncToInt(fin / 3600);
@@ -348,19 +327,18 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
     const long long stTenth =
         RoundHalfEven((s.SsTime - static_cast<Extended>(TruncToInt(s.SsTime))) * 10);
     rec_.LogEvent("<<SS FIN>>",
-                  Format("%.2d:%.2d:%.2d.%d %d:%.2d.%d",
-                         {finHour, finMin, finSec, finTenth, stMin, stSec, stTenth}),
-                  Format("%.3fkm AVE=%.1fkm/h MAX=%.1fkm/h(%.3fkm) (%.1fm)",
-                         {s.SsTrip, s.SsAve, s.SsMaxSpd, s.SsMaxSpdTrip, s.GpsAlt}),
+                  Format("%.2d:%.2d:%.2d.%d %d:%.2d.%d", finHour, finMin, finSec, finTenth, stMin,
+                         stSec, stTenth),
+                  Format("%.3fkm AVE=%.1fkm/h MAX=%.1fkm/h(%.3fkm) (%.1fm)", s.SsTrip, s.SsAve,
+                         s.SsMaxSpd, s.SsMaxSpdTrip, s.GpsAlt),
                   "SS FIN", s.SsFinLat, s.SsFinLon);
     s.PathKind = "SS";
     s.PathSaveRequest = true;
     if (!s.FiaRules) {
-      rec_.LogEvent(
-          "<<TC>>",
-          Format("%.2d:%.2d + %.2d:%.2d = %.2d:%.2d",
-                 {s.TcStartHour, s.TcStartMin, s.TcTimeHour, s.TcTimeMin, s.TcDueHour, s.TcDueMin}),
-          Format("%.2fkm (%.1fkm/h)", {s.TcDist, s.TcTrgAve}), "", 0, 0);
+      rec_.LogEvent("<<TC>>",
+                    Format("%.2d:%.2d + %.2d:%.2d = %.2d:%.2d", s.TcStartHour, s.TcStartMin,
+                           s.TcTimeHour, s.TcTimeMin, s.TcDueHour, s.TcDueMin),
+                    Format("%.2fkm (%.1fkm/h)", s.TcDist, s.TcTrgAve), "", 0, 0);
     }
   }
 
@@ -384,7 +362,7 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
       f = static_cast<Extended>(TruncToInt(f * 10)) / 10;
     }
     AddCounted(s.ReccTrip, S * f, dir);
-    rec_.LogEvent("<<REC FIN>>", ClockText(s), Format("%.3fkm (%.1fm)", {s.ReccTrip, s.GpsAlt}),
+    rec_.LogEvent("<<REC FIN>>", ClockText(s), Format("%.3fkm (%.1fm)", s.ReccTrip, s.GpsAlt),
                   "RECC FIN", eventLat(f), eventLon(f));
     s.PathKind = "RECC";
     s.PathSaveRequest = true;

@@ -120,6 +120,7 @@ const StateField kFields[] = {
     {"PathSaveRequest", &RallyState::PathSaveRequest},
     {"PathKind", &RallyState::PathKind},
     {"StageMapScale", &RallyState::StageMapScale},
+    {"CheckBoxTest", &RallyState::CheckBoxTest},
 };
 
 void AppendGeneral(std::string& out, long double v) {

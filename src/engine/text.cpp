@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace ordax {
 
@@ -203,7 +206,7 @@ std::size_t FormatFixed(char* buf, std::size_t size, Extended value, int decimal
 
 std::string FixedString(Extended value, int decimals) {
   std::string out;
-  AppendFormat(out, "%.*f", {decimals, value});
+  AppendFormat(out, "%.*f", decimals, value);
   return out;
 }
 
@@ -235,9 +238,22 @@ void AppendInt(std::string& out, long long v, int minDigits) {
 
 }  // namespace
 
-void AppendFormat(std::string& out, std::string_view fmt, std::initializer_list<FmtArg> args) {
-  const FmtArg* arg = args.begin();
-  auto next = [&]() -> const FmtArg* { return arg != args.end() ? arg++ : nullptr; };
+void AppendFormatArgs(std::string& out, std::string_view fmt, std::span<const FmtArg> args) {
+#ifndef NDEBUG
+  {
+    std::vector<FmtArg::Kind> kinds;
+    for (const FmtArg& a : args) kinds.push_back(a.kind);
+    const FormatFault fault = CheckFormat(fmt, kinds);
+    if (fault != FormatFault::None) {
+      std::fprintf(stderr, "Format \"%.*s\" %s\n", static_cast<int>(fmt.size()), fmt.data(),
+                   FormatFaultText(fault));
+      std::abort();
+    }
+  }
+#endif
+  const FmtArg* arg = args.data();
+  const FmtArg* const last = arg + args.size();
+  auto next = [&]() -> const FmtArg* { return arg != last ? arg++ : nullptr; };
   for (std::size_t i = 0; i < fmt.size(); ++i) {
     if (fmt[i] != '%' || i + 1 >= fmt.size()) {
       // Copy the run of literal text up to the next conversion at once.
@@ -287,12 +303,6 @@ void AppendFormat(std::string& out, std::string_view fmt, std::initializer_list<
         break;
     }
   }
-}
-
-std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args) {
-  std::string out;
-  AppendFormat(out, fmt, args);
-  return out;
 }
 
 // llrint rounds in the current mode (to nearest, ties to even) without the x87

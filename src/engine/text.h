@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/format_string.h"
 #include "engine/types.h"
 
 namespace ordax {
@@ -53,27 +55,30 @@ class FieldSplit {
 std::size_t FormatFixed(char* buf, std::size_t size, Extended value, int decimals);
 std::string FixedString(Extended value, int decimals);
 
+// The formatter behind Format, for a format string known only at run time:
+// nothing checks that one before, so a debug build aborts with a line naming
+// the format when it does not fit the arguments, and a release build skips
+// what does not fit.
+void AppendFormatArgs(std::string& out, std::string_view fmt, std::span<const FmtArg> args);
+
 // A small printf for log lines and file records: %d, %.Nd, %.Nf, %s and %%,
-// always with "." as the decimal point. Arguments are numbers or text.
-struct FmtArg {
-  enum class Kind { Int, Real, Text };
-  FmtArg(int v) : kind(Kind::Int), i(v) {}
-  FmtArg(long v) : kind(Kind::Int), i(v) {}
-  FmtArg(long long v) : kind(Kind::Int), i(v) {}
-  FmtArg(unsigned v) : kind(Kind::Int), i(v) {}
-  FmtArg(unsigned short v) : kind(Kind::Int), i(v) {}
-  FmtArg(double v) : kind(Kind::Real), r(v) {}
-  FmtArg(long double v) : kind(Kind::Real), r(v) {}
-  FmtArg(std::string_view v) : kind(Kind::Text), t(v) {}
-  FmtArg(const char* v) : kind(Kind::Text), t(v) {}
-  FmtArg(const std::string& v) : kind(Kind::Text), t(v) {}
-  Kind kind;
-  long long i = 0;
-  long double r = 0;
-  std::string_view t;
-};
-void AppendFormat(std::string& out, std::string_view fmt, std::initializer_list<FmtArg> args);
-std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args);
+// always with "." as the decimal point; %.*d and %.*f take the precision from
+// an integer argument. %d takes an integer, %f a floating-point number and %s
+// text, one argument each and no more: the format string is checked against
+// the argument types when the call compiles (engine/format_string.h).
+template <class... Args>
+void AppendFormat(std::string& out, FormatString<std::type_identity_t<Args>...> fmt,
+                  const Args&... args) {
+  const std::array<FmtArg, sizeof...(Args)> list{ToFmtArg(args)...};
+  AppendFormatArgs(out, fmt.Text(), list);
+}
+
+template <class... Args>
+std::string Format(FormatString<std::type_identity_t<Args>...> fmt, const Args&... args) {
+  std::string out;
+  AppendFormat<Args...>(out, fmt, args...);
+  return out;
+}
 
 // Truncates toward zero into a 64-bit integer; values that are not finite or
 // do not fit give 0 (garbage input must never be undefined behaviour).

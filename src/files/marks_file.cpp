@@ -27,7 +27,7 @@ std::vector<std::string> MarksLines(const MarkRing& ring) {
   lines.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {
     const auto slot = static_cast<std::size_t>(i);
-    lines.push_back(Format("%.7f,%.7f", {ring.MarkRingLat[slot], ring.MarkRingLon[slot]}));
+    lines.push_back(Format("%.7f,%.7f", ring.MarkRingLat[slot], ring.MarkRingLon[slot]));
   }
   return lines;
 }

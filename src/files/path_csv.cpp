@@ -24,21 +24,21 @@ namespace {
 
 void AppendTime(std::string& out, Extended t) {
   const PathTimeSplit c = SplitPathTime(t);
-  AppendFormat(out, "%.2d:%.2d:%.2d.%.3d", {c.Hours, c.Minutes, c.Seconds, c.Milliseconds});
+  AppendFormat(out, "%.2d:%.2d:%.2d.%.3d", c.Hours, c.Minutes, c.Seconds, c.Milliseconds);
 }
 
 }  // namespace
 
 void AppendPathCsvLine(std::string& out, const PathCsvPoint& p, Extended startTime) {
   const LocalDateTime d = DecodeDateTime(p.Date);
-  AppendFormat(out, "%.4d/%.2d/%.2d ", {d.Year, d.Month, d.Day});
+  AppendFormat(out, "%.4d/%.2d/%.2d ", d.Year, d.Month, d.Day);
   AppendTime(out, p.Time);
   out.push_back(',');
   Extended elapsed = p.Time - startTime;
   if (startTime > p.Time) elapsed += 86400;
   AppendTime(out, elapsed);
-  AppendFormat(out, ",%.7f,%.7f,%.2f,%.2f,%.2f,%.3f,%d",
-               {p.Lat, p.Lon, p.Alt, p.Speed, p.Course, p.Trip, p.Sats});
+  AppendFormat(out, ",%.7f,%.7f,%.2f,%.2f,%.2f,%.3f,%d", p.Lat, p.Lon, p.Alt, p.Speed, p.Course,
+               p.Trip, p.Sats);
 }
 
 }  // namespace ordax

@@ -60,7 +60,7 @@ PathFileNames StagePathNames(std::string_view pathKind, bool referenceLoaded, Ex
                              Extended startLon, Timestamp now) {
   if (IsRecce(pathKind) && !referenceLoaded) {
     const std::string stem =
-        Format("PTH_%.9d%.10d", {TruncToInt(startLat * 10000000), TruncToInt(startLon * 10000000)});
+        Format("PTH_%.9d%.10d", TruncToInt(startLat * 10000000), TruncToInt(startLon * 10000000));
     return {stem + ".dtb", stem + ".csv"};
   }
   const std::string stamp = FileTimeStamp(now);

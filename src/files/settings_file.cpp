@@ -43,17 +43,17 @@ bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallySta
              settings.EditBps,
              s.FiaRules ? "1" : "0",
              settings.HeadUp ? "1" : "0",
-             Format("%.3f", {s.TotalTrip1}),
-             Format("%.3f", {s.TotalTrip2}),
+             Format("%.3f", s.TotalTrip1),
+             Format("%.3f", s.TotalTrip2),
              settings.CheckBoxMTK ? "1" : "0",
              folders.DataFolder,
-             Format("%.6f", {s.MapK})};
+             Format("%.6f", s.MapK)};
   }
   return WriteTextLines(folders.ProgramFolder + std::string(kSettingsFileName), lines, error);
 }
 
 std::string MapKCaption(Extended mapK) {
-  return Format("K=%.6f", {mapK});
+  return Format("K=%.6f", mapK);
 }
 
 }  // namespace ordax

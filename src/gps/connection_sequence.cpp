@@ -1,7 +1,5 @@
 #include "gps/connection_sequence.h"
 
-#include <thread>
-
 namespace ordax {
 
 const std::string ConnectionSequence::kFailureText =
@@ -26,6 +24,26 @@ ConnectionSequence::ConnectionSequence(RallyState& state, SerialLink& link, Conn
     : state_(state), link_(link), view_(view) {
   timerComm_.setSingleShot(true);
   timerComm_.callOnTimeout([this] { TimerCommTimer(); });
+  // A precise timer never fires early: the line gets its whole settle time.
+  settleTimer_.setSingleShot(true);
+  settleTimer_.setTimerType(Qt::PreciseTimer);
+  settleTimer_.callOnTimeout([this] { SettleTimerTimer(); });
+}
+
+void ConnectionSequence::Settle(AfterSettle next) {
+  afterSettle_ = next;
+  settleTimer_.start(kSettleTime);
+}
+
+void ConnectionSequence::SettleTimerTimer() {
+  if (afterSettle_ == AfterSettle::SendFirstProbe) {
+    SendProbe();
+    timerComm_.start(kProbeTimeoutMs);
+    return;
+  }
+  link_.ClosePort();
+  view_.SetButtonGpsCaption("open");
+  view_.SetButtonDataPathEnabled(true);
 }
 
 void ConnectionSequence::SetGpsConnected(bool connected) {
@@ -43,10 +61,7 @@ void ConnectionSequence::ButtonGpsClick() {
   }
   SetGpsConnected(false);
   link_.SetRxPause(true);
-  std::this_thread::sleep_for(kSettleTime);
-  link_.ClosePort();
-  view_.SetButtonGpsCaption("open");
-  view_.SetButtonDataPathEnabled(true);
+  Settle(AfterSettle::ClosePort);
 }
 
 void ConnectionSequence::SendProbe() {
@@ -64,9 +79,10 @@ void ConnectionSequence::StartProbe() {
   view_.SetButtonGpsEnabled(false);
   link_.Replies().ClearFirmwareText();
   if (link_.OpenPort(link_.PortList().back(), view_.EditBpsText())) {
-    // Lets the receiver's line settle before the first query.
-    std::this_thread::sleep_for(kSettleTime);
-    SendProbe();
+    // Lets the receiver's line settle before the first query; the time-out
+    // starts after the query.
+    Settle(AfterSettle::SendFirstProbe);
+    return;
   }
   timerComm_.start(kProbeTimeoutMs);
 }
@@ -91,6 +107,8 @@ void ConnectionSequence::TimerCommTimer() {
 void ConnectionSequence::OnFirmwareReceived() {
   if (link_.Replies().FirmwareText().empty()) return;
   timerComm_.stop();
+  // A reply within the settle time needs no query after it.
+  if (afterSettle_ == AfterSettle::SendFirstProbe) settleTimer_.stop();
   SetGpsConnected(true);
   view_.SetButtonGpsCaption("close");
   view_.SetButtonGpsEnabled(true);

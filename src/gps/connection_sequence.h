@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTimer>
+#include <chrono>
 #include <deque>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace ordax {
 // handler, the probe of PortList from the end with the 650 ms TimerComm per
 // attempt, and the setup batch that turns the receiver to five RMC and GGA fixes
 // a second. The posted messages of the reply parser arrive through OnMessage.
+// The 100 ms settle waits (after opening the first port, before closing) are a
+// single-shot timer, so the display refresh goes on meanwhile; the steps after
+// a wait run when it ends, in the same order.
 class ConnectionSequence {
  public:
   static constexpr int kProbeTimeoutMs = 650;
@@ -36,16 +40,23 @@ class ConnectionSequence {
   void OnMessage(unsigned message);
 
   const QTimer& TimerComm() const { return timerComm_; }
+  const QTimer& SettleTimer() const { return settleTimer_; }
   const std::deque<std::string>& SetupSteps() const { return setupSteps_; }
 
  private:
+  enum class AfterSettle { SendFirstProbe, ClosePort };
+
   void SendProbe();
   void SetGpsConnected(bool connected);
+  void Settle(AfterSettle next);
+  void SettleTimerTimer();
 
   RallyState& state_;
   SerialLink& link_;
   ConnectionView& view_;
   QTimer timerComm_;
+  QTimer settleTimer_;
+  AfterSettle afterSettle_ = AfterSettle::SendFirstProbe;
   std::deque<std::string> setupSteps_;
 };
 

@@ -17,6 +17,8 @@ class Clock {
   virtual int TimeZoneBias() = 0;
 };
 
+// The system clock. A refused clock set (it needs CAP_SYS_TIME) is reported in
+// one line on stderr.
 class SystemClock final : public Clock {
  public:
   Timestamp Now() override;

@@ -8,6 +8,9 @@
 
 #include <cerrno>
 
+#include "platform/diagnostics.h"
+#include "platform/file_system.h"
+
 namespace ordax {
 
 namespace {
@@ -35,6 +38,25 @@ bool BaudCode(long bps, speed_t& code) {
   return false;
 }
 
+// Opens `device` for the link, or says on stderr why it does not: the window
+// only learns that no receiver answered.
+int OpenDevice(const std::string& device) {
+  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    std::string what = "cannot open " + device + ": " + SystemErrorText(err);
+    if (err == EACCES || err == EPERM) what += " (the user must be in the dialout group)";
+    ReportFailure(what);
+    return -1;
+  }
+  if (!isatty(fd)) {
+    ::close(fd);
+    ReportFailure("cannot use " + device + ": not a serial device");
+    return -1;
+  }
+  return fd;
+}
+
 int RemainingMs(std::chrono::steady_clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
       deadline - std::chrono::steady_clock::now());
@@ -51,12 +73,8 @@ bool SerialPort::Open(const std::string& device, long baud) {
   if (fd_ >= 0) return true;
   // Non-blocking so that an absent carrier cannot hold up open(), and so that
   // reads and writes are bounded by poll() rather than by the driver.
-  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OpenDevice(device);
   if (fd < 0) return false;
-  if (!isatty(fd)) {
-    ::close(fd);
-    return false;
-  }
   ioctl(fd, TIOCEXCL);
 
   termios tio{};
@@ -135,11 +153,10 @@ std::size_t SerialPort::Write(const char* data, std::size_t length,
 }
 
 bool SerialPort::CanOpen(const std::string& device) {
-  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OpenDevice(device);
   if (fd < 0) return false;
-  const bool tty = isatty(fd);
   ::close(fd);
-  return tty;
+  return true;
 }
 
 }  // namespace ordax

@@ -25,7 +25,8 @@ class SerialPort {
   // Opens `device` and sets it up at `baud` bits per second. A baud rate that the
   // driver does not offer leaves the speed as the driver had it; failures of the
   // other line settings are ignored too (a pty has no modem lines, for example).
-  // Returns false, leaving the port closed, when the device cannot be opened.
+  // Returns false, leaving the port closed, when the device cannot be opened or
+  // is no terminal, and says why in one line on stderr.
   bool Open(const std::string& device, long baud);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
@@ -39,7 +40,8 @@ class SerialPort {
   // Writes the block within `timeout` in all; returns the number of bytes written.
   std::size_t Write(const char* data, std::size_t length, std::chrono::milliseconds timeout);
 
-  // Probes whether `device` opens for reading and writing; it is closed again at once.
+  // Probes whether `device` opens for reading and writing; it is closed again at
+  // once. A device that does not open is named on stderr with the reason.
   static bool CanOpen(const std::string& device);
 
  private:

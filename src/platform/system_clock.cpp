@@ -1,7 +1,12 @@
 #include <sys/time.h>
 #include <time.h>
 
+#include <cerrno>
+#include <string>
+
 #include "platform/clock.h"
+#include "platform/diagnostics.h"
+#include "platform/file_system.h"
 
 namespace ordax {
 
@@ -31,11 +36,19 @@ bool SystemClock::SetLocalTime(const LocalDateTime& dt) {
   local.tm_sec = dt.Second;
   local.tm_isdst = -1;
   const time_t secs = mktime(&local);
-  if (secs == static_cast<time_t>(-1)) return false;
+  if (secs == static_cast<time_t>(-1)) {
+    ReportFailure("the PC clock was not set: the time is out of range");
+    return false;
+  }
   timespec ts{};
   ts.tv_sec = secs;
   ts.tv_nsec = static_cast<long>(dt.Millisecond) * 1000000L;
-  return clock_settime(CLOCK_REALTIME, &ts) == 0;
+  if (clock_settime(CLOCK_REALTIME, &ts) == 0) return true;
+  const int err = errno;
+  std::string what = "the PC clock was not set: " + SystemErrorText(err);
+  if (err == EPERM) what += " (setting the clock needs the CAP_SYS_TIME capability)";
+  ReportFailure(what);
+  return false;
 }
 
 int SystemClock::TimeZoneBias() {

@@ -40,8 +40,8 @@ StageResult TakeStageResult(const RallyState& s) {
 namespace {
 
 std::string TenthsText(long long hours, long long minutes, long long seconds, long long tenths) {
-  if (hours == 0) return Format("%d:%.2d.%d", {minutes, seconds, tenths});
-  return Format("%d:%.2d:%.2d.%d", {hours, minutes, seconds, tenths});
+  if (hours == 0) return Format("%d:%.2d.%d", minutes, seconds, tenths);
+  return Format("%d:%.2d:%.2d.%d", hours, minutes, seconds, tenths);
 }
 
 // A whole number at 1-based positions [from, from + len), 0 when it is not one.
@@ -61,6 +61,10 @@ std::string NameWithoutFolder(const std::string& path) {
 std::string StageTimeText(Extended seconds) {
   const ClockSplit c = SplitClock(seconds);
   return TenthsText(c.Hours, c.Minutes, c.Seconds, c.Tenths);
+}
+
+std::string TenthsCellText(long long tenths) {
+  return TenthsText(tenths / 36000, tenths / 600 % 60, tenths / 10 % 60, tenths % 10);
 }
 
 long long TimeCellTenths(std::string_view cell) {
@@ -90,11 +94,11 @@ bool AddStageRow(ResultsTable& table, const StageResult& stage) {
   int row = 1;
   while (row < ResultsTable::kRows && !table.Cell(ResultsTable::kNo, row).empty()) ++row;
   if (row >= ResultsTable::kRows) return false;
-  table.SetCell(ResultsTable::kNo, row, Format("%d", {row}));
+  table.SetCell(ResultsTable::kNo, row, Format("%d", row));
   table.SetCell(ResultsTable::kTime, row, StageTimeText(stage.SsTime));
-  table.SetCell(ResultsTable::kDist, row, Format("%.2f", {TenMetreValue(stage.SsTrip)}));
-  table.SetCell(ResultsTable::kAve, row, Format("%.1f", {stage.SsAve}));
-  table.SetCell(ResultsTable::kMax, row, Format("%.1f", {stage.SsMaxSpd}));
+  table.SetCell(ResultsTable::kDist, row, Format("%.2f", TenMetreValue(stage.SsTrip)));
+  table.SetCell(ResultsTable::kAve, row, Format("%.1f", stage.SsAve));
+  table.SetCell(ResultsTable::kMax, row, Format("%.1f", stage.SsMaxSpd));
   table.SetCell(ResultsTable::kNote, row, NameWithoutFolder(stage.SsPathFileName));
   return true;
 }
@@ -105,8 +109,7 @@ void RecomputeTotals(ResultsTable& table) {
     const std::string& time = table.Cell(ResultsTable::kTime, row);
     if (time.empty()) break;
     sum += TimeCellTenths(time);
-    table.SetCell(ResultsTable::kTotal, row,
-                  TenthsText(sum / 36000, sum / 600 % 60, sum / 10 % 60, sum % 10));
+    table.SetCell(ResultsTable::kTotal, row, TenthsCellText(sum));
   }
 }
 

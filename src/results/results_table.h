@@ -49,6 +49,9 @@ StageResult TakeStageResult(const RallyState& s);
 // "%d:%.2d.%d" of minutes, seconds and tenths under an hour, else
 // "%d:%.2d:%.2d.%d" with the hours; the tenths digit as the display split gives it.
 std::string StageTimeText(Extended seconds);
+// The same forms of a count of tenths of a second, as the Time and Total cells
+// hold it.
+std::string TenthsCellText(long long tenths);
 
 // Reads a Time cell by its length (m:ss.t, mm:ss.t, h:mm:ss.t, hh:mm:ss.t) into
 // tenths of a second; other lengths and fields that are not numbers count 0.

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/display_rules.h"
+#include "engine/tc_start.h"
 #include "engine/text.h"
 #include "results/results_table_file.h"
 
@@ -13,12 +14,6 @@ namespace {
 // The whole number at 1-based positions [from, from + len).
 bool Field(std::string_view text, std::size_t from, std::size_t len, long long& out) {
   return ReadInteger(text.substr(from - 1, len), out);
-}
-
-std::string TenthsCellText(long long tenths) {
-  const long long h = tenths / 36000, m = tenths / 600 % 60, s = tenths / 10 % 60, t = tenths % 10;
-  if (h == 0) return Format("%d:%.2d.%d", {m, s, t});
-  return Format("%d:%.2d:%.2d.%d", {h, m, s, t});
 }
 
 // A plain decimal number as the keypad types it: digits with at most one point,
@@ -38,20 +33,6 @@ bool IsDecimalNumber(std::string_view text) {
     }
   }
   return digit;
-}
-
-// Hour and minute of the TC start that the "jrc" rules derive from a finish: the
-// next whole minute.
-void NextMinute(Extended finish, Integer& hour, Integer& minute) {
-  long long h = TruncToInt(finish / 3600);
-  long long m = TruncToInt((finish - 3600.0L * h) / 60) + 1;
-  if (m >= 60) {
-    m -= 60;
-    ++h;
-  }
-  if (h > 23) h -= 24;
-  hour = static_cast<Integer>(h);
-  minute = static_cast<Integer>(m);
 }
 
 Extended WrapDay(Extended t) {
@@ -116,8 +97,8 @@ std::optional<std::string> PanelSStmPreset(RallyState& s) {
   const FixGuard guard(s);
   if (!s.GpsConnected || s.SsPhase != 0 || !(s.SsTime > 0)) return std::nullopt;
   const ClockSplit c = SplitClock(s.SsTime);
-  if (c.Hours == 0) return Format("%d%.2d.%d", {c.Minutes, c.Seconds, c.Tenths});
-  return Format("%d%.2d%.2d.%d", {c.Hours, c.Minutes, c.Seconds, c.Tenths});
+  if (c.Hours == 0) return Format("%d%.2d.%d", c.Minutes, c.Seconds, c.Tenths);
+  return Format("%d%.2d%.2d.%d", c.Hours, c.Minutes, c.Seconds, c.Tenths);
 }
 
 bool PanelSStmApply(RallyState& s, ResultsTable& table, std::string_view text,
@@ -138,24 +119,10 @@ bool PanelSStmApply(RallyState& s, ResultsTable& table, std::string_view text,
     const Extended oldFinish = s.SsFinTime;
     s.SsFinTime = WrapDay(s.SsStartTime + s.SsTime);
     if (!s.FiaRules) {
-      Integer hour = 0, minute = 0;
-      NextMinute(oldFinish, hour, minute);
       // Only a TC start that was derived from the old finish follows it; one the
       // user set is left alone.
-      if (hour == s.TcStartHour && minute == s.TcStartMin) {
-        NextMinute(s.SsFinTime, hour, minute);
-        s.TcStartHour = hour;
-        s.TcStartMin = minute;
-        s.TcStartTime = 3600.0L * hour + 60.0L * minute;
-        if (s.TcTime > 0) {
-          s.TcDueTime = WrapDay(s.TcStartTime + s.TcTime);
-          s.TcDueHour = static_cast<Integer>(TruncToInt(s.TcDueTime / 3600));
-          s.TcDueMin = static_cast<Integer>(TruncToInt((s.TcDueTime - 3600.0L * s.TcDueHour) / 60));
-        } else {
-          s.TcDueTime = s.TcStartTime;
-          s.TcDueHour = s.TcStartHour;
-          s.TcDueMin = s.TcStartMin;
-        }
+      if (NextWholeMinute(oldFinish) == HourMinute{s.TcStartHour, s.TcStartMin}) {
+        SetTcStart(guard, NextWholeMinute(s.SsFinTime));
       }
     }
     if (s.SsTime > 0) s.SsAve = s.SsTrip / (s.SsTime / 3600);
@@ -167,7 +134,7 @@ bool PanelSStmApply(RallyState& s, ResultsTable& table, std::string_view text,
   while (row >= 1 && table.Cell(ResultsTable::kTime, row).empty()) --row;
   if (row < 1) return true;
   table.SetCell(ResultsTable::kTime, row, StageTimeText(ssTime));
-  table.SetCell(ResultsTable::kAve, row, Format("%.1f", {ssAve}));
+  table.SetCell(ResultsTable::kAve, row, Format("%.1f", ssAve));
   RecomputeTotals(table);
   SaveResultsTable(dataFolder, table, error);
   return true;

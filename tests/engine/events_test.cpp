@@ -19,7 +19,7 @@ class EventTest : public EngineTest {
     FeedGga(545.4L);
   }
   void FeedGga(long double alt) {
-    Feed(Checksummed(Format("GPGGA,000000.000,3500.0,N,13600.0,E,1,08,0.9,%.1f,M,0,M,,", {alt})),
+    Feed(Checksummed(Format("GPGGA,000000.000,3500.0,N,13600.0,E,1,08,0.9,%.1f,M,0,M,,", alt)),
          At(t0));
   }
   void StepAfter(double dt = 0.2, long double km = 0.010L, const char* status = "A") {
@@ -31,7 +31,7 @@ class EventTest : public EngineTest {
     return lines;
   }
   std::string Link(long double lat, long double lon, const char* label) const {
-    return Format("https://maps.example/maps?q=%.7f,%.7f+(%s)&hl=ja", {lat, lon, label});
+    return Format("https://maps.example/maps?q=%.7f,%.7f+(%s)&hl=ja", lat, lon, label);
   }
 
   double t0 = 36000;
@@ -83,7 +83,7 @@ TEST_F(EventTest, MapPointSplitsTheStepByCountDirection) {
     EXPECT_EQ(s.MapTrgDist, 0) << c.dir;
     EXPECT_EQ(lg.Lines()[0], "<<MAP>>");
     // The TC trip of the entry is the one before this step.
-    EXPECT_EQ(lg.Lines()[1], Format("%.3fkm(1.900km) TC=0.000km SS=0.000km (0.0m)", {c.stack}));
+    EXPECT_EQ(lg.Lines()[1], Format("%.3fkm(1.900km) TC=0.000km SS=0.000km (0.0m)", c.stack));
     EXPECT_EQ(lg.Lines()[2], "10:00:00");
   }
 }
@@ -184,11 +184,11 @@ TEST_F(EngineTest, StageFinishTimesTheStageToATenthAndOpensTheNextTc) {
   EXPECT_EQ(lines[3], "<<SS FIN>>");
   EXPECT_EQ(lines[4], "10:15:42.3 15:42.3");
   EXPECT_EQ(lines[5], "12.015km AVE=" + ave + "km/h MAX=133.3km/h(12.000km) (545.4m)");
-  EXPECT_EQ(lines[6], Format("https://maps.example/maps?q=%.7f,%.7f+(SS FIN)&hl=ja",
-                             {state.SsFinLat, state.SsFinLon}));
+  EXPECT_EQ(lines[6], Format("https://maps.example/maps?q=%.7f,%.7f+(SS FIN)&hl=ja", state.SsFinLat,
+                             state.SsFinLon));
   // The top speed entry is a map link alone.
   EXPECT_EQ(lines[7], Format("https://maps.example/maps?q=%.7f,%.7f+(133.3km/h 12.000km)&hl=ja",
-                             {state.SsMaxSpdLat, state.SsMaxSpdLon}));
+                             state.SsMaxSpdLat, state.SsMaxSpdLon));
 }
 
 TEST_F(EngineTest, StageFinishTimeTable) {
@@ -205,6 +205,9 @@ TEST_F(EngineTest, StageFinishTimeTable) {
       {23 * 60 + 50, 86370.0, 0, "23:59:30.0 9:30.0", 0, 0, 0, 0},
       {23 * 60 + 50, 86370.0, 3600, "23:59:30.0 9:30.0", 0, 0, 1, 0},
       {23 * 60, 86390.0, 1200, "23:59:50.0 59:50.0", 0, 0, 0, 20},
+      // A finish on midnight itself keeps 86400 s as its time of day; the liaison
+      // still opens inside the new day.
+      {23 * 60 + 50, 86400.0, 0, "24:00:00.0 10:00.0", 0, 1, 0, 1},
   };
   for (const Case& c : cases) {
     RallyState s;
@@ -294,7 +297,7 @@ TEST_F(EngineTest, ReccFinishCutsTheFractionToTenths) {
   EXPECT_EQ(lines[1], "10:00:00");
   EXPECT_EQ(lines[2], "1.003km (0.0m)");
   EXPECT_EQ(lines[3], Format("https://maps.example/maps?q=%.7f,136.2500000+(RECC FIN)&hl=ja",
-                             {state.PrevFixLat + state.StepDLat * 0.3L}));
+                             state.PrevFixLat + state.StepDLat * 0.3L));
 }
 
 }  // namespace

@@ -296,8 +296,8 @@ TEST_F(FuzzTest, RecordingBuffersStopWhenFull) {
       RequestMark(FixGuard(state), now_);
       if (i == 10) RequestSsFinish(FixGuard(state), now_);
       Feed(testing::Checksummed(
-               Format("GPRMC,0100%.2d.000,A,3518.%.4d,N,13706.0000,E,40.0,10.0,180524,,,A",
-                      {10 + i, 100 * i})),
+               Format("GPRMC,0100%.2d.000,A,3518.%.4d,N,13706.0000,E,40.0,10.0,180524,,,A", 10 + i,
+                      100 * i)),
            NextNow(rng));
       if (HasFatalFailure()) return;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -97,13 +98,59 @@ TEST(FieldSplit, CutsAtEveryDelimiterWhereverItFallsAndAtNothingElse) {
 
 TEST(Format, PrintfConventionsWithPointWhateverTheLocale) {
   const char* old = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-  EXPECT_EQ(Format("%.2d:%.2d:%.2d.%d", {9, 5, 0, 3}), "09:05:00.3");
-  EXPECT_EQ(Format("MAP=%.3fkm (%.1fm)", {1.0625L, -2.25L}), "MAP=1.062km (-2.2m)");
-  EXPECT_EQ(Format("%d:%.2d", {62, 34}), "62:34");
-  EXPECT_EQ(Format("%s|%%|%.7f", {"x y", 35.1234567L}), "x y|%|35.1234567");
-  EXPECT_EQ(Format("%.2d", {-5}), "-05");
+  EXPECT_EQ(Format("%.2d:%.2d:%.2d.%d", 9, 5, 0, 3), "09:05:00.3");
+  EXPECT_EQ(Format("MAP=%.3fkm (%.1fm)", 1.0625L, -2.25L), "MAP=1.062km (-2.2m)");
+  EXPECT_EQ(Format("%d:%.2d", 62, 34), "62:34");
+  EXPECT_EQ(Format("%s|%%|%.7f", "x y", 35.1234567L), "x y|%|35.1234567");
+  EXPECT_EQ(Format("%.2d", -5), "-05");
+  EXPECT_EQ(Format("%.*d|%.*f", 3, 7, 2, 0.125), "007|0.12");
+  EXPECT_EQ(Format("%s %s", std::string("a"), std::string_view("b")), "a b");
+  EXPECT_EQ(Format("100%%"), "100%");
   EXPECT_EQ(FixedString(45.94L, 1), "45.9");
   if (old != nullptr) std::setlocale(LC_NUMERIC, "C");
+}
+
+template <class... Args>
+constexpr FormatFault FaultOf(std::string_view fmt) {
+  constexpr std::array<FmtArg::Kind, sizeof...(Args)> kinds{FmtKindOf<Args>()...};
+  return CheckFormat(fmt, kinds);
+}
+
+// A format that does not fit its arguments does not compile: the consteval
+// constructor of FormatString runs this check on every call.
+static_assert(FormatFits<int, unsigned short, long long, double, const char*, std::string>(
+    "%d:%.2d %.3d %.1f %s|%s %%"));
+static_assert(FormatFits<int, long double>("%.*f"));
+static_assert(FormatFits<>("no conversion, 100%%"));
+static_assert(FaultOf<>("%d") == FormatFault::MissingArgument);
+static_assert(FaultOf<int>("%d %d") == FormatFault::MissingArgument);
+static_assert(FaultOf<int, int>("%d") == FormatFault::ExtraArgument);
+static_assert(FaultOf<int>("text") == FormatFault::ExtraArgument);
+static_assert(FaultOf<int>("%s") == FormatFault::WrongArgumentKind);
+static_assert(FaultOf<const char*>("%d") == FormatFault::WrongArgumentKind);
+static_assert(FaultOf<double>("%d") == FormatFault::WrongArgumentKind);
+static_assert(FaultOf<int>("%.2f") == FormatFault::WrongArgumentKind);
+static_assert(FaultOf<double, double>("%.*f") == FormatFault::WrongArgumentKind);
+static_assert(FaultOf<int>("%x") == FormatFault::UnknownConversion);
+static_assert(FaultOf<int>("%5d") == FormatFault::UnknownConversion);
+static_assert(FaultOf<>("100%") == FormatFault::IncompleteConversion);
+static_assert(FaultOf<int>("%.2") == FormatFault::IncompleteConversion);
+
+// Only a format known at run time reaches the formatter unchecked; a debug build
+// stops on a bad one with a line that names it.
+TEST(FormatDeathTest, RunTimeFormatThatDoesNotFitAbortsInDebugBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the run-time format check is compiled into debug builds only";
+#else
+  const FmtArg number(5LL);
+  std::string out;
+  EXPECT_DEATH(AppendFormatArgs(out, "%s", {&number, 1}),
+               "Format \"%s\" has an argument of the wrong kind for its conversion");
+  EXPECT_DEATH(AppendFormatArgs(out, "%d %d", {&number, 1}),
+               "Format \"%d %d\" has more conversions than arguments");
+  AppendFormatArgs(out, "<%.3d>", {&number, 1});
+  EXPECT_EQ(out, "<005>");
+#endif
 }
 
 TEST(IntegerConversions, GarbageNeverOverflows) {

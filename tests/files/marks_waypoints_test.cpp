@@ -12,7 +12,7 @@ namespace {
 TEST(MarksFile, ThreeHundredLinesLoadTheFirst256AndTheNextMarkOverwritesSlotZero) {
   test::TempFolder dir;
   std::vector<std::string> lines;
-  for (int i = 0; i < 300; ++i) lines.push_back(Format("%.7f,%.7f", {35 + i / 1000.0, 136.0}));
+  for (int i = 0; i < 300; ++i) lines.push_back(Format("%.7f,%.7f", 35 + i / 1000.0, 136.0));
   std::string error;
   ASSERT_TRUE(WriteTextLines(dir / "ORDAXcarMark.txt", lines, error));
 
@@ -57,7 +57,7 @@ TEST(WayPointFile, CommaRulesAndTheLimitOf256) {
   test::TempFolder dir;
   std::vector<std::string> lines = {"35.1234567,136.1234567,name", "35.2,136.2",
                                     "35.3,136.3,峠の茶屋,extra,more", "35.4,136.4,", "bad"};
-  for (int i = 0; i < 300; ++i) lines.push_back(Format("%d,%d,p%d", {i, i, i}));
+  for (int i = 0; i < 300; ++i) lines.push_back(Format("%d,%d,p%d", i, i, i));
   std::string error;
   ASSERT_TRUE(WriteTextLines(dir / "ORDAXcarWayPnt.txt", lines, error));
 

@@ -38,7 +38,7 @@ TEST(PathCsv, TimeSplitMatchesTheStepByStepFormulaAtEveryBoundary) {
     ASSERT_EQ(fast.Milliseconds, slow.Milliseconds) << static_cast<double>(t);
   }
   const PathTimeSplit c = SplitPathTime(47107.2L);
-  EXPECT_EQ(Format("%.2d:%.2d:%.2d.%.3d", {c.Hours, c.Minutes, c.Seconds, c.Milliseconds}),
+  EXPECT_EQ(Format("%.2d:%.2d:%.2d.%.3d", c.Hours, c.Minutes, c.Seconds, c.Milliseconds),
             "13:05:07.200");
 }
 

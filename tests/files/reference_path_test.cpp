@@ -27,7 +27,7 @@ std::string PathBytes(std::size_t n, Extended lat, Extended lon) {
 }
 
 std::string ReferenceName(Extended lat, Extended lon) {
-  return Format("PTH_%.9d%.10d.dtb", {TruncToInt(lat * 10000000), TruncToInt(lon * 10000000)});
+  return Format("PTH_%.9d%.10d.dtb", TruncToInt(lat * 10000000), TruncToInt(lon * 10000000));
 }
 
 Extended NorthBy(Extended metres) {

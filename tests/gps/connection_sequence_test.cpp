@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <fstream>
 
 #include "gps/command_frame.h"
@@ -28,6 +29,52 @@ bool FramedWithChecksum(const std::string& logged) {
 
 std::string BodyOf(const std::string& logged) {
   return logged.substr(1, logged.rfind('*') - 1);
+}
+
+// The texts the receiver and the user must see, written out here rather than
+// taken from the code under test, so that a typo there fails.
+const std::string kFailureMessage =
+    "GPSとの接続に失敗しました。\nGPSの電源、USBケーブル接続を確認してください。\n"
+    "あるいは、GPSの電源を入れ直してください。";
+const std::vector<std::string> kSetupBodies = {
+    "PMTK182,1,2,8004107D",
+    "PMTK182,1,3,10",
+    "PMTK182,1,4,0",
+    "PMTK182,1,5,0",
+    "PMTK182,1,6,2",
+    "PMTK300,200,0,0,0,0",
+    "PMTK301,2",
+    "PMTK313,1",
+    "PMTK330,0",
+    "PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0",
+};
+
+// The 50 ms display refresh, counting its ticks, and their count when the
+// sequence's settle wait ended.
+struct RefreshTicker {
+  explicit RefreshTicker(const QTimer& settle) {
+    timer.callOnTimeout([this] { ++ticks; });
+    timer.start(50ms);
+    QObject::connect(&settle, &QTimer::timeout, [this] { ticksAtSettle = ticks; });
+  }
+  QTimer timer;
+  int ticks = 0;
+  int ticksAtSettle = -1;
+};
+
+TEST_F(ConnectionTest, FirstQueryWaitsForTheLineWhileTheRefreshRuns) {
+  SimProcess& sim = StartSim("gps");
+  LinkRig& rig = MakeRig({Port("gps")});
+  RefreshTicker refresh(rig.sequence.SettleTimer());
+  rig.sequence.ButtonGpsClick();
+  // The port is open; the query and its time-out wait until the line settles.
+  EXPECT_TRUE(rig.link.IsOpen());
+  EXPECT_TRUE(rig.sequence.SettleTimer().isActive());
+  EXPECT_FALSE(rig.sequence.TimerComm().isActive());
+  ASSERT_TRUE(PumpUntil([&] { return rig.Connected(); }, 15s));
+  EXPECT_GE(refresh.ticksAtSettle, 1);
+  EXPECT_EQ(sim.Events("rx").at(0), "$PMTK605*31\\r\\n");
+  EXPECT_EQ(rig.opens, std::vector<std::string>{Port("gps")});
 }
 
 TEST_F(ConnectionTest, ProbeTriesTheHighestPortFirstEachTwiceAndTakesTheFirstThatAnswers) {
@@ -67,10 +114,7 @@ TEST_F(ConnectionTest, NoAnsweringPortShowsTheFailureMessageAndLeavesTheLinkClos
   LinkRig& rig = MakeRig({Port("gps1"), Port("gps2")});  // gps2 does not exist
   EXPECT_FALSE(ConnectAndWait());
   EXPECT_EQ(rig.opens.size(), 4u);
-  ASSERT_EQ(rig.view.messages, std::vector<std::string>{ConnectionSequence::kFailureText});
-  EXPECT_EQ(rig.view.messages[0],
-            "GPSとの接続に失敗しました。\nGPSの電源、USBケーブル接続を確認してください。\n"
-            "あるいは、GPSの電源を入れ直してください。");
+  EXPECT_EQ(rig.view.messages, std::vector<std::string>{kFailureMessage});
   EXPECT_EQ(rig.view.caption, "open");
   EXPECT_TRUE(rig.view.gpsEnabled);
   EXPECT_TRUE(rig.view.dataPathEnabled);
@@ -81,7 +125,7 @@ TEST_F(ConnectionTest, NoAnsweringPortShowsTheFailureMessageAndLeavesTheLinkClos
 TEST_F(ConnectionTest, NoPortAtAllShowsTheFailureMessageAtOnce) {
   LinkRig& rig = MakeRig({});
   rig.sequence.ButtonGpsClick();
-  EXPECT_EQ(rig.view.messages.size(), 1u);
+  EXPECT_EQ(rig.view.messages, std::vector<std::string>{kFailureMessage});
   EXPECT_TRUE(rig.view.gpsEnabled);
   EXPECT_TRUE(rig.view.dataPathEnabled);
   EXPECT_FALSE(rig.sequence.TimerComm().isActive());
@@ -101,7 +145,7 @@ TEST_F(ConnectionTest, SetupBatchGoesOutInOrderFramedOneCommandInFlight) {
   EXPECT_EQ(rx[10], "$PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0*29\\r\\n");
   for (std::size_t k = 1; k < rx.size(); ++k) {
     EXPECT_TRUE(FramedWithChecksum(rx[k])) << rx[k];
-    EXPECT_EQ(BodyOf(rx[k]), ConnectionSequence::kSetup5HzBatch[k - 1]);
+    EXPECT_EQ(BodyOf(rx[k]), kSetupBodies[k - 1]);
   }
   // In the log every command is answered before the next one arrives.
   std::vector<std::string> order;
@@ -133,11 +177,18 @@ TEST_F(ConnectionTest, CloseWhileSentencesArriveDispatchesNothingMoreAndClosesAf
   const int flowing = rig.sentenceCount;
   ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount > flowing + 5; }, 10s));
 
+  RefreshTicker refresh(rig.sequence.SettleTimer());
   const auto click = std::chrono::steady_clock::now();
   rig.sequence.ButtonGpsClick();
+  // Paused and disconnected at once; the port closes after the wait, while the
+  // refresh goes on.
+  EXPECT_FALSE(rig.Connected());
+  EXPECT_TRUE(rig.link.RxPause());
+  EXPECT_TRUE(rig.link.IsOpen());
+  ASSERT_TRUE(PumpUntil([&] { return !rig.link.IsOpen(); }, 5s));
   EXPECT_GE(std::chrono::steady_clock::now() - click, ConnectionSequence::kSettleTime);
+  EXPECT_GE(refresh.ticksAtSettle, 1);
   const int atClose = rig.sentenceCount;
-  EXPECT_FALSE(rig.link.IsOpen());
   EXPECT_FALSE(rig.Connected());
   EXPECT_FALSE(rig.dispatchedWhilePaused);
   EXPECT_EQ(rig.view.caption, "open");
@@ -177,7 +228,7 @@ TEST_P(FaultModeTest, ProgramKeepsRunningWithTheRightState) {
     const int now = rig.sentenceCount;
     EXPECT_TRUE(PumpUntil([&] { return rig.sentenceCount > now + 4; }, 10s));
   } else {
-    EXPECT_EQ(rig.view.messages.size(), 1u);
+    EXPECT_EQ(rig.view.messages, std::vector<std::string>{kFailureMessage});
     EXPECT_EQ(rig.view.caption, "open");
     EXPECT_TRUE(rig.view.gpsEnabled);
     EXPECT_TRUE(rig.view.dataPathEnabled);
@@ -204,7 +255,7 @@ TEST_P(FaultModeTest, ProgramKeepsRunningWithTheRightState) {
   }
   if (c.connects) {
     rig.sequence.ButtonGpsClick();
-    EXPECT_FALSE(rig.link.IsOpen());
+    EXPECT_TRUE(PumpUntil([&] { return !rig.link.IsOpen(); }, 5s));
   }
 }
 
@@ -238,7 +289,7 @@ TEST_F(ConnectionTest, HangUpIsSurvivedAndReconnectWorks) {
   EXPECT_EQ(rig.view.caption, "close");
 
   rig.sequence.ButtonGpsClick();
-  EXPECT_FALSE(rig.link.IsOpen());
+  ASSERT_TRUE(PumpUntil([&] { return !rig.link.IsOpen(); }, 5s));
   ASSERT_TRUE(sim.WaitFor("replug", "", 1, 10s));
   const int before = rig.sentenceCount;
   ASSERT_TRUE(ConnectAndWait());

@@ -144,7 +144,7 @@ TEST_F(ReplayRun, DirectionSimulateAndSetActOnTheState) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r["SsPhase"], "2");
   EXPECT_EQ(r["CountDir"], "0");
-  EXPECT_EQ(r["CheckBoxTest"], "<missing>") << "not a state field";
+  EXPECT_EQ(r["CheckBoxTest"], "1");
   // First step counted up into the stage (and the TC trip under FIA); the
   // second was held; the last, simulated, went only to the totalisers.
   EXPECT_NEAR(r.Number("SsTrip"), 0.1111329L, 1e-6L);

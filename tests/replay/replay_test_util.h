@@ -24,15 +24,15 @@ inline std::string Rmc(std::string_view utc, long double lat, long double lon,
                        long double knots = 20, std::string_view status = "A") {
   auto coord = [](long double deg, int width) {
     const long long whole = static_cast<long long>(deg);
-    return Format(width == 2 ? "%.2d" : "%.3d", {whole}) +
-           Format("%.6f", {(deg - static_cast<long double>(whole)) * 60 + 100}).substr(1);
+    return Format("%.*d", width, whole) +
+           Format("%.6f", (deg - static_cast<long double>(whole)) * 60 + 100).substr(1);
   };
-  return Sentence(Format("GPRMC,%s,%s,%s,N,%s,E,%.2f,90.00,180524,,,A",
-                         {utc, status, coord(lat, 2), coord(lon, 3), knots}));
+  return Sentence(Format("GPRMC,%s,%s,%s,N,%s,E,%.2f,90.00,180524,,,A", utc, status, coord(lat, 2),
+                         coord(lon, 3), knots));
 }
 
 inline std::string Gga(std::string_view utc, long double alt = 100) {
-  return Sentence(Format("GPGGA,%s,3500.0000,N,13600.0000,E,1,08,0.9,%.1f,M,38.3,M,,", {utc, alt}));
+  return Sentence(Format("GPGGA,%s,3500.0000,N,13600.0000,E,1,08,0.9,%.1f,M,38.3,M,,", utc, alt));
 }
 
 // A folder of this test process's own: ctest runs every test as its own process,

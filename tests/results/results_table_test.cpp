@@ -147,7 +147,7 @@ TEST(ResultsTableFile, FullTableSurvivesARestartWhole) {
   ResultsTable t;
   t.WriteHeadings();
   for (int i = 1; i <= 50; ++i) {
-    AddStageRow(t, {60.0L * i + 0.5L, i * 1.5L, 80 + i / 10.0L, 120, Format("SS%d, \"x\"", {i})});
+    AddStageRow(t, {60.0L * i + 0.5L, i * 1.5L, 80 + i / 10.0L, 120, Format("SS%d, \"x\"", i)});
   }
   RecomputeTotals(t);
   std::string error;

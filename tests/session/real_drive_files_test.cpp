@@ -118,8 +118,8 @@ TEST_F(RealDriveFilesTest, StoredFilesReadBackWithTheFileTool) {
     for (std::size_t i = 0; i < records; i += records / 7 + 1) {
       const FieldSplit f(lines[i]);
       ASSERT_EQ(f.Count(), 9u);
-      EXPECT_EQ(std::string(f[2]), Format("%.7f", {test::X87At(bytes, i * 128 + 32)}));
-      EXPECT_EQ(std::string(f[3]), Format("%.7f", {test::X87At(bytes, i * 128 + 48)}));
+      EXPECT_EQ(std::string(f[2]), Format("%.7f", test::X87At(bytes, i * 128 + 32)));
+      EXPECT_EQ(std::string(f[3]), Format("%.7f", test::X87At(bytes, i * 128 + 48)));
       EXPECT_EQ(std::string(f[0]).substr(0, 11), "2009/07/07 ");
     }
     const test::ToolRun gpx = test::RunTool(ORDAX_DTB_TOOL, dir_, {"gpx", dir_ / name});

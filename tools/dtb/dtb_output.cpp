@@ -44,9 +44,9 @@ std::string DumpRecords(const std::vector<PathRecord>& records) {
     const LocalDateTime dt = DecodeDateTime(r.Time);
     AppendFormat(
         out, "%d %.4d/%.2d/%.2d %.2d:%.2d:%.2d.%.3d %.9f %.3f %.7f %.7f %.2f %.2f %.2f %.3f %d\n",
-        {static_cast<long long>(i), dt.Year, dt.Month, dt.Day, dt.Hour, dt.Minute, dt.Second,
-         dt.Millisecond, r.ElapsedDays, r.ElapsedSeconds, r.Lat, r.Lon, r.Alt, r.Speed, r.Course,
-         r.Trip, r.Sats});
+        static_cast<long long>(i), dt.Year, dt.Month, dt.Day, dt.Hour, dt.Minute, dt.Second,
+        dt.Millisecond, r.ElapsedDays, r.ElapsedSeconds, r.Lat, r.Lon, r.Alt, r.Speed, r.Course,
+        r.Trip, r.Sats);
   }
   return out;
 }
@@ -94,8 +94,8 @@ std::string GpxRecords(const std::vector<PathRecord>& records, std::string_view 
                  "<gpxtpx:speed>%.3f</gpxtpx:speed>"
                  "</gpxtpx:TrackPointExtension></extensions>\n"
                  "      </trkpt>\n",
-                 {r.Lat, r.Lon, r.Alt, utc.Year, utc.Month, utc.Day, utc.Hour, utc.Minute,
-                  utc.Second, utc.Millisecond, r.Sats < 0 ? 0 : r.Sats, r.Speed / 3.6L});
+                 r.Lat, r.Lon, r.Alt, utc.Year, utc.Month, utc.Day, utc.Hour, utc.Minute,
+                 utc.Second, utc.Millisecond, r.Sats < 0 ? 0 : r.Sats, r.Speed / 3.6L);
   }
   out += "    </trkseg>\n  </trk>\n</gpx>\n";
   return out;

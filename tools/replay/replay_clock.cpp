@@ -38,7 +38,7 @@ Timestamp TimelineTimestamp(Timestamp startDate, int64_t timelineMs) {
 
 std::string ClockTextMs(int64_t msOfDay) {
   const long long ms = msOfDay < 0 ? 0 : msOfDay;
-  return Format("%.2d:%.2d:%.2d.%.3d", {ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000});
+  return Format("%.2d:%.2d:%.2d.%.3d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
 }
 
 }  // namespace ordax
