@@ -9,7 +9,7 @@ set(allowed_record platform engine)
 set(allowed_files platform engine record)
 set(allowed_results platform engine record files)
 set(allowed_session platform engine record files results stage display)
-set(allowed_stage platform engine record files results)
+set(allowed_stage platform engine record files results display)
 set(allowed_display platform engine record files results)
 set(allowed_gps platform engine)
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ordax {
+
+// What one keypad dialog shows and what the co-driver leaves in it. A command
+// that asks runs in two halves: the first fills a form under FixLock, the
+// window (or the replay) shows the dialog modally with no lock held, and the
+// second half reads the texts back under FixLock. The dialogs hold no state.
+struct KeypadForm {
+  enum class Dialog {
+    SsStart,  // TOKBottomDlgSsSta: EditSsSta, EditSsDist, EditTcDist, EditTcTime
+    Tc,       // TOKBottomDlgTc: EditTcSta, EditTcDist, EditTcTime
+    Value,    // TOKBottomDlg: Edit (and EditOD with the K calculator)
+  };
+  struct Field {
+    std::string Name;  // the entry field's control name
+    std::string Text;
+  };
+
+  Dialog Kind = Dialog::Value;
+  // The entry fields in focus order.
+  std::vector<Field> Fields;
+
+  // TOKBottomDlg only: the name and unit labels the caller sets, and the K
+  // calculator row (PanelMapStack, "/", EditOD, "="), shown with "tab" enabled.
+  std::string Label1;
+  std::string Label2;
+  bool Calculator = false;
+  std::string MapStack;  // caption of PanelMapStack
+
+  // The text of a field by name; an unknown name reads empty.
+  const std::string& Text(std::string_view name) const {
+    for (const Field& f : Fields) {
+      if (f.Name == name) return f.Text;
+    }
+    static const std::string kEmpty;
+    return kEmpty;
+  }
+  // Sets a field's text; false for a name the form does not have.
+  bool SetText(std::string_view name, std::string text) {
+    for (Field& f : Fields) {
+      if (f.Name == name) {
+        f.Text = std::move(text);
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+}  // namespace ordax
