@@ -52,4 +52,13 @@ struct KeypadForm {
   }
 };
 
+// Shows a keypad dialog modally and leaves in the form what the co-driver
+// typed. The window implements it with its dialogs; the replay with scripted
+// texts. Called with no lock held; the tick and the receive thread go on.
+class KeypadHost {
+ public:
+  virtual ~KeypadHost() = default;
+  virtual void ShowModal(KeypadForm& form) = 0;
+};
+
 }  // namespace ordax
