@@ -1,7 +1,5 @@
 #include "replay/action_file.h"
 
-#include <charconv>
-#include <cmath>
 #include <type_traits>
 
 #include "engine/text.h"
@@ -64,12 +62,8 @@ bool ParseClock(std::string_view t, int64_t& ms) {
 // A decimal number as the number reader takes it, and nothing else: the reader
 // itself turns a typing error into 0, which an actions file must not hide.
 bool IsNumber(std::string_view t) {
-  t = Trim(t);
-  if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
-  if (t.empty() || t[0] == '+' || t[0] == '-') return false;
-  long double v = 0;
-  const auto res = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
-  return res.ec == std::errc() && res.ptr == t.data() + t.size() && std::isfinite(v);
+  Extended ignored = 0;
+  return ReadDecimal(t, ignored);
 }
 
 bool ValidValue(const StateField& field, std::string_view text) {
