@@ -4,6 +4,7 @@
 
 #include "engine/text.h"
 #include "replay/nmea_input.h"
+#include "replay/quoted_text.h"
 #include "replay/replay_clock.h"
 
 namespace ordax {
@@ -89,13 +90,13 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
   std::string_view rest = line;
   const std::string_view time = NextWord(rest);
   if (!ParseClock(time, msOfDay)) {
-    error = "bad time \"" + std::string(time) + "\" (want HH:MM:SS.sss)";
+    error = "bad time " + QuotedText(time) + " (want HH:MM:SS.sss)";
     return false;
   }
   const std::string_view command = NextWord(rest);
   auto noArgs = [&](Action::Kind kind) {
     if (!rest.empty()) {
-      error = std::string(command) + " takes no argument, got \"" + std::string(rest) + "\"";
+      error = std::string(command) + " takes no argument, got " + QuotedText(rest);
       return false;
     }
     out.What = kind;
@@ -116,11 +117,11 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
     } else if (arg == "-") {
       out.Value = -1;
     } else {
-      error = "dir wants +, N or -, got \"" + std::string(arg) + "\"";
+      error = "dir wants +, N or -, got " + QuotedText(arg);
       return false;
     }
     if (!rest.empty()) {
-      error = "dir takes one argument, got more: \"" + std::string(rest) + "\"";
+      error = "dir takes one argument, got more: " + QuotedText(rest);
       return false;
     }
     return true;
@@ -133,11 +134,11 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
     } else if (arg == "off") {
       out.Value = 0;
     } else {
-      error = "simulate wants on or off, got \"" + std::string(arg) + "\"";
+      error = "simulate wants on or off, got " + QuotedText(arg);
       return false;
     }
     if (!rest.empty()) {
-      error = "simulate takes one argument, got more: \"" + std::string(rest) + "\"";
+      error = "simulate takes one argument, got more: " + QuotedText(rest);
       return false;
     }
     return true;
@@ -153,11 +154,11 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
     const std::string_view value = Trim(rest.substr(eq + 1));
     const StateField* field = FindField(name);
     if (field == nullptr) {
-      error = "unknown field \"" + std::string(name) + "\"";
+      error = "unknown field " + QuotedText(name);
       return false;
     }
     if (!ValidValue(*field, value)) {
-      error = "bad value \"" + std::string(value) + "\" for " + field->Name;
+      error = "bad value " + QuotedText(value) + " for " + field->Name;
       return false;
     }
     out.What = Action::Kind::Set;
@@ -165,8 +166,8 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
     out.Text = std::string(value);
     return true;
   }
-  error = command.empty() ? "missing command after the time"
-                          : "unknown command \"" + std::string(command) + "\"";
+  error =
+      command.empty() ? "missing command after the time" : "unknown command " + QuotedText(command);
   return false;
 }
 
