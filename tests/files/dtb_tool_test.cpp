@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "files/day_track_file.h"
 #include "files/path_file.h"
 #include "files/text_file.h"
 #include "support/file_test_support.h"
 #include "support/run_tool.h"
+#include "support/stream_tool.h"
 
 #ifdef ORDAX_DTB_TOOL
 
@@ -95,12 +98,14 @@ TEST_F(DtbToolTest, ReadsTheDayTrackFile) {
 }
 
 TEST_F(DtbToolTest, BadInputIsAClearErrorWithStatusTwo) {
-  test::WriteBytes(dir_ / "short.dtb", std::string(200, '\0'));
+  test::WriteBytes(dir_ / "empty.dtb", "");
+  test::WriteBytes(dir_ / "short.dtb", std::string(100, '\0'));
   struct Case {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{"dump", dir_ / "short.dtb"}, "size 200 is not a multiple of 128 bytes"},
+      {{"dump", dir_ / "empty.dtb"}, "empty.dtb: empty: not a path or day-track file"},
+      {{"gpx", dir_ / "short.dtb"}, "short.dtb: truncated: 100 bytes after the last whole record"},
       {{"csv", dir_ / "none.dtb"}, "none.dtb: No such file or directory"},
       {{"gpx", dir_.Path()}, "Is a directory"},
       {{"gpx", "--bias", "x", file_}, "--bias"},
@@ -113,6 +118,34 @@ TEST_F(DtbToolTest, BadInputIsAClearErrorWithStatusTwo) {
     EXPECT_NE(r.Err.find(c.message), std::string::npos) << r.Err;
     EXPECT_EQ(r.Out, "");
   }
+}
+
+// A file cut short, as by a power cut during a copy: its whole records are
+// still shown, and the rest is named.
+TEST_F(DtbToolTest, TruncatedFileShowsItsWholeRecordsAndNamesTheRest) {
+  std::string bytes = test::ReadBytes(file_);
+  bytes.resize(3 * PathRecord::kFileSize + 50);
+  test::WriteBytes(dir_ / "cut.dtb", bytes);
+  const test::ToolRun dump = RunTool(dir_, {"dump", dir_ / "cut.dtb"});
+  EXPECT_EQ(dump.Status, 2);
+  EXPECT_EQ(SplitTextLines(dump.Out).size(), 4u);
+  EXPECT_EQ(dump.Err, "ordax-dtb: " + (dir_ / "cut.dtb") +
+                          ": truncated: 50 bytes after the last whole record (3 records of 128 "
+                          "bytes)\n");
+  const test::ToolRun gpx = RunTool(dir_, {"gpx", "--bias", "0", dir_ / "cut.dtb"});
+  EXPECT_EQ(gpx.Status, 2);
+  EXPECT_EQ(gpx.Out.substr(gpx.Out.size() - 7), "</gpx>\n") << "still a whole document";
+}
+
+// A device without end: records come out as they are read, in flat memory.
+TEST(DtbTool, StreamsEndlessInputInFlatMemory) {
+  const std::size_t want = 8 << 20;
+  const test::StreamRun r = test::StreamTool(ORDAX_DTB_TOOL, {"dump", "/dev/zero"}, nullptr, want,
+                                             std::chrono::seconds(20));
+  ASSERT_GE(r.Out.size(), want) << "no output while the input runs on";
+  EXPECT_EQ(r.Out.substr(r.Out.find('\n') + 1, 27), "0 1899/12/30 00:00:00.000 0");
+  EXPECT_GT(r.MaxRssKb, 0);
+  EXPECT_LT(r.MaxRssKb, 64 * 1024);
 }
 
 }  // namespace
