@@ -2,6 +2,7 @@
 
 #include "engine/text.h"
 #include "files/path_csv.h"
+#include "files/path_record_check.h"
 
 namespace ordax {
 
@@ -61,22 +62,51 @@ void DtbPrinter::Begin(std::string& out) const {
 
 void DtbPrinter::Record(std::string& out, const PathRecord& r) {
   const std::size_t i = index_++;
+  const unsigned bad = ImplausibleFields(r);
+  if (bad != 0) ++corrupt_;
   switch (view_) {
     case View::Dump: {
-      const LocalDateTime dt = DecodeDateTime(r.Time);
-      AppendFormat(
-          out, "%d %.4d/%.2d/%.2d %.2d:%.2d:%.2d.%.3d %.9f %.3f %.7f %.7f %.2f %.2f %.2f %.3f %d\n",
-          {static_cast<long long>(i), dt.Year, dt.Month, dt.Day, dt.Hour, dt.Minute, dt.Second,
-           dt.Millisecond, r.ElapsedDays, r.ElapsedSeconds, r.Lat, r.Lon, r.Alt, r.Speed, r.Course,
-           r.Trip, r.Sats});
+      // Every value shown that can be; a damaged one says so in its column.
+      AppendFormat(out, "%d", {static_cast<long long>(i)});
+      if ((bad & kRecordTime) != 0) {
+        out += " corrupt corrupt";
+      } else {
+        const LocalDateTime dt = DecodeDateTime(r.Time);
+        AppendFormat(out, " %.4d/%.2d/%.2d %.2d:%.2d:%.2d.%.3d",
+                     {dt.Year, dt.Month, dt.Day, dt.Hour, dt.Minute, dt.Second, dt.Millisecond});
+      }
+      const struct {
+        unsigned field;
+        Extended value;
+        int decimals;
+      } columns[] = {{kRecordElapsedDays, r.ElapsedDays, 9},
+                     {kRecordElapsedSeconds, r.ElapsedSeconds, 3},
+                     {kRecordLat, r.Lat, 7},
+                     {kRecordLon, r.Lon, 7},
+                     {kRecordAlt, r.Alt, 2},
+                     {kRecordSpeed, r.Speed, 2},
+                     {kRecordCourse, r.Course, 2},
+                     {kRecordTrip, r.Trip, 3}};
+      for (const auto& c : columns) {
+        if ((bad & c.field) != 0) {
+          out += " corrupt";
+        } else {
+          AppendFormat(out, " %.*f", {c.decimals, c.value});
+        }
+      }
+      AppendFormat(out, " %d\n", {r.Sats});
       break;
     }
     case View::Csv: {
+      if (bad != 0) break;  // left out: the export has no way to mark a value
       const LocalDateTime dt = DecodeDateTime(r.Time);
       PathCsvPoint p;
       p.Date = EncodeDate(dt.Year, dt.Month, dt.Day);
       p.Time = TimeOfDay(dt);
-      if (i == 0) csvStart_ = p.Time;
+      if (!csvStarted_) {
+        csvStart_ = p.Time;
+        csvStarted_ = true;
+      }
       p.Lat = r.Lat;
       p.Lon = r.Lon;
       p.Alt = r.Alt;
@@ -89,6 +119,7 @@ void DtbPrinter::Record(std::string& out, const PathRecord& r) {
       break;
     }
     case View::Gpx: {
+      if (bad != 0) break;  // left out: no map program could place it
       const LocalDateTime utc = DecodeDateTime(r.Time + biasMinutes_ / 1440.0);
       AppendFormat(out,
                    "      <trkpt lat=\"%.7f\" lon=\"%.7f\">\n"

@@ -26,11 +26,18 @@ class DtbPrinter {
   };
 
   DtbPrinter(View view, std::string_view trackName, int biasMinutes);
+  View Kind() const { return view_; }
 
   // What comes before the first record: the dump's column line, the GPX head.
   void Begin(std::string& out) const;
-  // The next record of the file.
+  // The next record of the file. Values no drive gives (ImplausibleFields)
+  // come from a damaged file: the dump shows "corrupt" in their columns, the
+  // CSV and GPX views leave such a record out.
   void Record(std::string& out, const PathRecord& r);
+  // Records so far that held such values.
+  std::size_t Corrupt() const { return corrupt_; }
+  // Records so far.
+  std::size_t Records() const { return index_; }
   // What comes after the last record.
   void End(std::string& out) const;
 
@@ -39,7 +46,9 @@ class DtbPrinter {
   std::string trackName_;
   int biasMinutes_;
   std::size_t index_ = 0;
-  Extended csvStart_ = 0;  // the time of day of the first record
+  std::size_t corrupt_ = 0;
+  bool csvStarted_ = false;
+  Extended csvStart_ = 0;  // the time of day of the first record shown
 };
 
 }  // namespace ordax

@@ -90,6 +90,12 @@ int PrintRecords(const std::string& path, ordax::DtbPrinter& printer) {
     printer.End(out);
     if (!WriteAll(out)) return kCannotWrite;
   }
+  if (printer.Corrupt() > 0) {
+    std::fprintf(
+        stderr, "ordax-dtb: %s: %zu of %zu records hold corrupt values (%s)\n", path.c_str(),
+        printer.Corrupt(), printer.Records(),
+        printer.Kind() == ordax::DtbPrinter::View::Dump ? "marked \"corrupt\"" : "left out");
+  }
   if (readFailed) return kBadInput;
   if (records == 0 && held == 0) {
     std::fprintf(stderr, "ordax-dtb: %s: empty: not a path or day-track file\n", path.c_str());
@@ -102,7 +108,7 @@ int PrintRecords(const std::string& path, ordax::DtbPrinter& printer) {
                  path.c_str(), held, records, kRecord);
     return kBadInput;
   }
-  return 0;
+  return printer.Corrupt() > 0 ? kBadInput : 0;
 }
 
 std::string TrackName(const std::string& path) {
