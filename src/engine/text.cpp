@@ -33,21 +33,41 @@ constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L
 
 }  // namespace
 
-Extended ReadNumber(std::string_view text) {
+namespace {
+
+// More than 19 digits, already checked to be plain decimal: the library rounds
+// them correctly, given a NUL-terminated copy, since its long double reader may
+// look at the byte past the end it is given.
+[[gnu::noinline]] bool ReadLongDecimal(bool negative, const char* body, const char* end,
+                                       Extended& out) {
+  std::string copy;
+  copy.reserve(static_cast<std::size_t>(end - body) + 2);
+  if (negative) copy.push_back('-');
+  copy.append(body, end);
+  long double v = 0;
+  const auto res =
+      std::from_chars(copy.data(), copy.data() + copy.size(), v, std::chars_format::fixed);
+  if (res.ec != std::errc() || res.ptr != copy.data() + copy.size() || !std::isfinite(v)) {
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+// Inlined into both readers: ReadNumber runs for every number of every sentence.
+[[gnu::always_inline]] inline bool ParseDecimal(std::string_view text, Extended& out) {
   const char* p = text.data();
   const char* e = p + text.size();
   while (p < e && IsBlank(*p)) ++p;
   while (e > p && IsBlank(e[-1])) --e;
-  if (p == e) return 0;
-  // Fast path: optional sign, up to 19 digits with at most one point, which
-  // covers every NMEA field. One division by an exact power of ten rounds
-  // correctly. Anything else goes to the general reader below.
+  if (p == e) return false;
   const char* q = p;
   const bool negative = *q == '-';
   if (*q == '-' || *q == '+') ++q;
+  const char* const body = q;
   // The digits before and after the point in two tight loops: every field of
   // every sentence comes through here.
-  uint64_t mantissa = 0;
+  uint64_t mantissa = 0;  // wraps past 19 digits, used only up to them
   const auto readDigits = [&q, e, &mantissa] {
     const char* const from = q;
     for (unsigned d; q < e && (d = static_cast<unsigned>(*q - '0')) <= 9; ++q) {
@@ -62,24 +82,28 @@ Extended ReadNumber(std::string_view text) {
     fracDigits = readDigits();
     digits += fracDigits;
   }
-  if (q == e && digits > 0 && digits <= 19) {
-    long double v = static_cast<long double>(mantissa);
-    if (fracDigits > 0) v /= kPow10[fracDigits];
-    return negative ? -v : v;
-  }
-  std::string_view t(p, static_cast<std::size_t>(e - p));
-  // General form: digits, point, exponent. from_chars wants no leading '+'.
-  std::string_view body = t;
-  if (body[0] == '+') {
-    body.remove_prefix(1);
-    if (body.empty() || body[0] == '+' || body[0] == '-') return 0;
-  }
-  long double v = 0;
-  const auto res =
-      std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
-  if (res.ec != std::errc() || res.ptr != body.data() + body.size()) return 0;
-  if (!std::isfinite(v)) return 0;
-  return v;
+  // Plain decimal notation only: a letter, an exponent or a second point makes
+  // the text no number.
+  if (q != e) return false;
+  if (digits == 0) return false;
+  if (digits > 19) return ReadLongDecimal(negative, body, e, out);
+  // Up to 19 digits, which covers every NMEA field: one division by an exact
+  // power of ten rounds correctly.
+  long double v = static_cast<long double>(mantissa);
+  if (fracDigits > 0) v /= kPow10[fracDigits];
+  out = negative ? -v : v;
+  return true;
+}
+
+}  // namespace
+
+bool ReadDecimal(std::string_view text, Extended& out) {
+  return ParseDecimal(text, out);
+}
+
+Extended ReadNumber(std::string_view text) {
+  Extended v = 0;
+  return ParseDecimal(text, v) ? v : 0;
 }
 
 bool ReadInteger(std::string_view text, long long& out) {

@@ -12,9 +12,14 @@
 
 namespace ordax {
 
-// Reads text as a decimal number with "." as the decimal point, whatever the
-// locale. Blanks around the number are allowed; anything else that is not a
-// number, the empty text included, reads 0.
+// Reads text in plain decimal notation: an optional sign, then digits with at
+// most one "." among them, whatever the locale; blanks around are allowed. That
+// is what receivers and our own files write. Returns false and leaves `out`
+// untouched for anything else (empty text, exponents, "inf", "nan", hex) and
+// for a value too large for an Extended.
+bool ReadDecimal(std::string_view text, Extended& out);
+
+// ReadDecimal's value, or 0 for text it does not take.
 Extended ReadNumber(std::string_view text);
 
 // Reads a whole number (optional sign and digits, blanks around). Returns false

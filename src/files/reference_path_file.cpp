@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/text.h"
+#include "files/path_record_check.h"
 #include "files/path_record_codec.h"
 #include "files/x87.h"
 #include "platform/file_system.h"
@@ -69,6 +70,12 @@ bool LoadReferencePath(ReferencePath& ref, const std::string& dataFolder, Extend
       const unsigned char* record = data + i * PathRecord::kFileSize;
       ref.RefLat[i] = DecodeX87(record + kLatOffset);
       ref.RefLon[i] = DecodeX87(record + kLonOffset);
+      // A damaged file: the map must never project such a point.
+      if (!PlausiblePosition(ref.RefLat[i], ref.RefLon[i])) {
+        error = dataFolder + e.Name + ": record " + std::to_string(i) +
+                " holds no position on the earth: the file is damaged";
+        return false;
+      }
     }
     ref.RefCount = static_cast<Integer>(n);
     return true;

@@ -18,8 +18,9 @@ bool ReferenceNameStart(std::string_view name, Extended& lat, Extended& lon);
 // Unless a reference is loaded already, looks through the data folder's *.dtb
 // files, in listing order, for the first reference file whose start lies within
 // 300 m (bounds excluded) of the car, and loads its first 36000 positions.
-// Returns false with the error text when that file cannot be read (RefCount
-// then stays 0); a folder without a match just leaves RefCount at 0.
+// Returns false with the error text when that file cannot be read or holds a
+// position off the earth (RefCount then stays 0); a folder without a match just
+// leaves RefCount at 0.
 bool LoadReferencePath(ReferencePath& ref, const std::string& dataFolder, Extended gpsLat,
                        Extended gpsLon, Extended earthRadius, std::string& error);
 

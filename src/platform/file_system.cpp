@@ -15,9 +15,15 @@ std::string SystemErrorText(int err) {
   return std::system_category().message(err);
 }
 
-ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error,
-                         std::size_t maxBytes) {
-  bytes.clear();
+FileReader::~FileReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+ReadResult FileReader::Open(const std::string& path, std::string& error) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  knownSize_ = 0;
+  path_ = path;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return ReadResult::Missing;
@@ -30,21 +36,35 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::strin
     ::close(fd);
     return ReadResult::Failed;
   }
+  if (S_ISREG(st.st_mode) && st.st_size > 0) knownSize_ = static_cast<std::size_t>(st.st_size);
+  fd_ = fd;
+  return ReadResult::Ok;
+}
+
+std::ptrdiff_t FileReader::Read(char* buf, std::size_t size, std::string& error) {
+  for (;;) {
+    const ssize_t n = ::read(fd_, buf, size);
+    if (n >= 0) return n;
+    if (errno == EINTR) continue;
+    error = path_ + ": " + SystemErrorText(errno);
+    return -1;
+  }
+}
+
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error,
+                         std::size_t maxBytes) {
+  bytes.clear();
+  FileReader file;
+  if (const ReadResult r = file.Open(path, error); r != ReadResult::Ok) return r;
   // A regular file is read in one call of its known size; others (pipes, /proc)
   // in chunks until their end.
-  const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
-  std::size_t limit = maxBytes;
-  if (sized && static_cast<uint64_t>(st.st_size) < limit) {
-    limit = static_cast<std::size_t>(st.st_size);
-  }
+  const bool sized = file.KnownSize() > 0;
+  const std::size_t limit = sized ? std::min(maxBytes, file.KnownSize()) : maxBytes;
   std::size_t got = 0;
   while (got < limit) {
     if (got == bytes.size()) bytes.resize(sized ? limit : std::min(limit, got + 65536));
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    const std::ptrdiff_t n = file.Read(bytes.data() + got, bytes.size() - got, error);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      error = path + ": " + SystemErrorText(errno);
-      ::close(fd);
       bytes.clear();
       return ReadResult::Failed;
     }
@@ -52,7 +72,6 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::strin
     got += static_cast<std::size_t>(n);
   }
   bytes.resize(got);
-  ::close(fd);
   return ReadResult::Ok;
 }
 

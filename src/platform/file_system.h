@@ -12,6 +12,30 @@ enum class ReadResult { Ok, Missing, Failed };
 // The system's text for an errno value (what strerror gives), safe on any thread.
 std::string SystemErrorText(int err);
 
+// A file read piece by piece, so that input of any length (a pipe, a device)
+// takes no more memory than the piece the caller hands in.
+class FileReader {
+ public:
+  FileReader() = default;
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  // Opens the file; a folder is refused. A file that does not exist is Missing
+  // without an error text; any other failure is Failed with "path: reason".
+  ReadResult Open(const std::string& path, std::string& error);
+  // Reads up to `size` bytes: the number read, 0 at the end, or -1 with
+  // "path: reason" in `error`.
+  std::ptrdiff_t Read(char* buf, std::size_t size, std::string& error);
+  // The size of a regular file when opened, 0 for other kinds.
+  std::size_t KnownSize() const { return knownSize_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+  std::size_t knownSize_ = 0;
+};
+
 // Reads the whole file, or its first maxBytes. A file that does not exist is
 // Missing without an error text; any other failure is Failed with "path: reason".
 ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error,

@@ -6,6 +6,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,44 +15,90 @@
 namespace ordax {
 namespace {
 
-TEST(ReadNumber, DecimalPointAndNonNumbers) {
+TEST(ReadNumber, PlainDecimalNotationOnly) {
   struct Case {
     const char* text;
+    bool taken;
     long double value;
   } cases[] = {
-      {"4916.4500", 4916.45L},
-      {"-12.5", -12.5L},
-      {"+3", 3},
-      {" 7.25 ", 7.25L},
-      {"", 0},
-      {"abc", 0},
-      {"1.2.3", 0},
-      {"12,5", 0},
-      {".5", 0.5L},
-      {"5.", 5},
-      {"-", 0},
-      {".", 0},
-      {"1e3", 1000},
-      {"A*6E", 0},
-      {"0.0000", 0},
-      {"123519.200", 123519.2L},
-      {"+-3", 0},
-      {"--3", 0},
-      {"-+3", 0},
-      {"1e", 0},
-      {"inf", 0},
-      {"nan", 0},
-      {"0x10", 0},
-      {"9999999999999999999", 9999999999999999999.0L},
+      {"4916.4500", true, 4916.45L},
+      {"-12.5", true, -12.5L},
+      {"+3", true, 3},
+      {" 7.25 ", true, 7.25L},
+      {".5", true, 0.5L},
+      {"5.", true, 5},
+      {"0.0000", true, 0},
+      {"-0", true, 0},
+      {"123519.200", true, 123519.2L},
+      {"9999999999999999999", true, 9999999999999999999.0L},
+      {"", false, 0},
+      {"  ", false, 0},
+      {"abc", false, 0},
+      {"1.2.3", false, 0},
+      {"12,5", false, 0},
+      {"1 2", false, 0},
+      {"-", false, 0},
+      {".", false, 0},
+      {"-.", false, 0},
+      {"1e3", false, 0},
+      {"1E3", false, 0},
+      {"12.5e0", false, 0},
+      {"1e", false, 0},
+      {"A*6E", false, 0},
+      {"+-3", false, 0},
+      {"--3", false, 0},
+      {"-+3", false, 0},
+      {"inf", false, 0},
+      {"-infinity", false, 0},
+      {"nan", false, 0},
+      {"N5033", false, 0},
+      {"-n12", false, 0},
+      {"0x10", false, 0},
+      {"12345678901234567890123x", false, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadNumber(c.text), c.value) << '"' << c.text << '"';
+    long double out = -7;
+    EXPECT_EQ(ReadDecimal(c.text, out), c.taken) << '"' << c.text << '"';
+    EXPECT_EQ(out, c.taken ? c.value : -7) << '"' << c.text << "\" is left alone unless taken";
   }
 }
 
 TEST(ReadNumber, ManyDigitsRoundLikeTheLibrary) {
   EXPECT_EQ(ReadNumber("13611.23456789012345678"), 13611.23456789012345678L);
-  EXPECT_EQ(ReadNumber("0.000000000000000000000000000001"), 1e-30L);
+  EXPECT_EQ(ReadNumber("-13611.23456789012345678"), -13611.23456789012345678L);
+  EXPECT_EQ(ReadNumber("+0.000000000000000000000000000001"), 1e-30L);
+  // Too large for an Extended: not a value.
+  EXPECT_EQ(ReadNumber("1" + std::string(5000, '0')), 0);
+}
+
+// Views into buffers that end where the text ends, as a receive buffer or a
+// mapped file hands them over: nothing past the view is read (the sanitizer
+// build stops at the first byte past it), and digits after it do not count.
+TEST(ReadNumber, ReadsNothingPastTheView) {
+  struct Case {
+    const char* text;
+    long double value;
+  } cases[] = {
+      {"nan", 0},
+      {"inf", 0},
+      {"N5033", 0},
+      {"-n12", 0},
+      {"1e5", 0},
+      {"4916.4500", 4916.45L},
+      {"12345678901234567890123", 12345678901234567890123.0L},
+      {"-0.12345678901234567890123", -0.12345678901234567890123L},
+  };
+  for (const Case& c : cases) {
+    const std::size_t n = std::strlen(c.text);
+    const auto exact = std::make_unique<char[]>(n);
+    std::memcpy(exact.get(), c.text, n);
+    EXPECT_EQ(ReadNumber(std::string_view(exact.get(), n)), c.value) << c.text;
+  }
+  const char raw[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '1', '2', '3',
+                      '4', '5', '6', '7', '8', '9', '0', '1', '2', '3', 'e', '9', '9'};
+  EXPECT_EQ(ReadNumber(std::string_view(raw, 23)), 12345678901234567890123.0L);
+  EXPECT_EQ(ReadNumber(std::string_view(raw, 20)), 12345678901234567890.0L);
 }
 
 TEST(FieldSplit, KeepsEmptyFieldsAndTheTextAfterTheLastComma) {

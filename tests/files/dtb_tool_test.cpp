@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
 #include "files/day_track_file.h"
 #include "files/path_file.h"
+#include "files/path_record_codec.h"
 #include "files/text_file.h"
 #include "support/file_test_support.h"
 #include "support/run_tool.h"
+#include "support/stream_tool.h"
 
 #ifdef ORDAX_DTB_TOOL
 
@@ -95,12 +101,14 @@ TEST_F(DtbToolTest, ReadsTheDayTrackFile) {
 }
 
 TEST_F(DtbToolTest, BadInputIsAClearErrorWithStatusTwo) {
-  test::WriteBytes(dir_ / "short.dtb", std::string(200, '\0'));
+  test::WriteBytes(dir_ / "empty.dtb", "");
+  test::WriteBytes(dir_ / "short.dtb", std::string(100, '\0'));
   struct Case {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{"dump", dir_ / "short.dtb"}, "size 200 is not a multiple of 128 bytes"},
+      {{"dump", dir_ / "empty.dtb"}, "empty.dtb: empty: not a path or day-track file"},
+      {{"gpx", dir_ / "short.dtb"}, "short.dtb: truncated: 100 bytes after the last whole record"},
       {{"csv", dir_ / "none.dtb"}, "none.dtb: No such file or directory"},
       {{"gpx", dir_.Path()}, "Is a directory"},
       {{"gpx", "--bias", "x", file_}, "--bias"},
@@ -113,6 +121,79 @@ TEST_F(DtbToolTest, BadInputIsAClearErrorWithStatusTwo) {
     EXPECT_NE(r.Err.find(c.message), std::string::npos) << r.Err;
     EXPECT_EQ(r.Out, "");
   }
+}
+
+// A file cut short, as by a power cut during a copy: its whole records are
+// still shown, and the rest is named.
+TEST_F(DtbToolTest, TruncatedFileShowsItsWholeRecordsAndNamesTheRest) {
+  std::string bytes = test::ReadBytes(file_);
+  bytes.resize(3 * PathRecord::kFileSize + 50);
+  test::WriteBytes(dir_ / "cut.dtb", bytes);
+  const test::ToolRun dump = RunTool(dir_, {"dump", dir_ / "cut.dtb"});
+  EXPECT_EQ(dump.Status, 2);
+  EXPECT_EQ(SplitTextLines(dump.Out).size(), 4u);
+  EXPECT_EQ(dump.Err, "ordax-dtb: " + (dir_ / "cut.dtb") +
+                          ": truncated: 50 bytes after the last whole record (3 records of 128 "
+                          "bytes)\n");
+  const test::ToolRun gpx = RunTool(dir_, {"gpx", "--bias", "0", dir_ / "cut.dtb"});
+  EXPECT_EQ(gpx.Status, 2);
+  EXPECT_EQ(gpx.Out.substr(gpx.Out.size() - 7), "</gpx>\n") << "still a whole document";
+}
+
+// Values no drive gives, from a damaged file: the dump marks them, the exports
+// leave their record out, and none is printed at its full length (1e4900 has
+// 4,933 digits).
+TEST_F(DtbToolTest, CorruptValuesAreShownAsSuch) {
+  std::string bytes = test::ReadBytes(file_);
+  PathRecord r = DecodePathRecord(reinterpret_cast<const unsigned char*>(bytes.data()) + 128);
+  r.Alt = 1e4900L;
+  r.Lat = std::numeric_limits<Extended>::quiet_NaN();
+  EncodePathRecord(r, reinterpret_cast<unsigned char*>(bytes.data()) + 128);
+  test::WriteBytes(dir_ / "bad.dtb", bytes);
+
+  const test::ToolRun dump = RunTool(dir_, {"dump", dir_ / "bad.dtb"});
+  EXPECT_EQ(dump.Status, 2);
+  const std::vector<std::string> lines = SplitTextLines(dump.Out);
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[2],
+            "1 2011/05/14 13:05:08.200 0.000011574 1.000 corrupt 136.1234567 corrupt 36.00 "
+            "270.00 0.011 8");
+  EXPECT_EQ(dump.Err, "ordax-dtb: " + (dir_ / "bad.dtb") +
+                          ": 1 of 12 records hold corrupt values (marked \"corrupt\")\n");
+  const test::ToolRun csv = RunTool(dir_, {"csv", dir_ / "bad.dtb"});
+  EXPECT_EQ(csv.Status, 2);
+  EXPECT_EQ(SplitTextLines(csv.Out).size(), 11u);
+  EXPECT_NE(csv.Err.find("1 of 12 records hold corrupt values (left out)"), std::string::npos);
+  const test::ToolRun gpx = RunTool(dir_, {"gpx", "--bias", "0", dir_ / "bad.dtb"});
+  EXPECT_EQ(gpx.Status, 2);
+  EXPECT_EQ(gpx.Out.find("lat=\"35.1235567\""), std::string::npos);
+  EXPECT_NE(gpx.Out.find("lat=\"35.1236567\""), std::string::npos);
+
+  // Bytes of no path at all: every line stays short.
+  std::string garbage(1024 * 128, '\0');
+  uint32_t x = 12345;
+  for (char& c : garbage) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  test::WriteBytes(dir_ / "garbage.dtb", garbage);
+  const test::ToolRun g = RunTool(dir_, {"dump", dir_ / "garbage.dtb"});
+  EXPECT_EQ(g.Status, 2);
+  std::size_t longest = 0;
+  for (const std::string& line : SplitTextLines(g.Out)) longest = std::max(longest, line.size());
+  EXPECT_LT(longest, 200u);
+  EXPECT_EQ(SplitTextLines(g.Out).size(), 1025u);
+}
+
+// A device without end: records come out as they are read, in flat memory.
+TEST(DtbTool, StreamsEndlessInputInFlatMemory) {
+  const std::size_t want = 8 << 20;
+  const test::StreamRun r = test::StreamTool(ORDAX_DTB_TOOL, {"dump", "/dev/zero"}, nullptr, want,
+                                             std::chrono::seconds(20));
+  ASSERT_GE(r.Out.size(), want) << "no output while the input runs on";
+  EXPECT_EQ(r.Out.substr(r.Out.find('\n') + 1, 27), "0 1899/12/30 00:00:00.000 0");
+  EXPECT_GT(r.MaxRssKb, 0);
+  EXPECT_LT(r.MaxRssKb, 64 * 1024);
 }
 
 }  // namespace

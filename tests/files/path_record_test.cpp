@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
+#include "files/path_record_check.h"
 #include "files/path_record_codec.h"
 #include "support/file_test_support.h"
 
@@ -62,6 +65,62 @@ TEST(PathRecordCodec, ReaderIgnoresReservedBytes) {
   EXPECT_EQ(back.Lat, r.Lat);
   EXPECT_EQ(back.ElapsedSeconds, 0);
   EXPECT_EQ(back.Sats, -1);
+}
+
+TEST(PathRecordCheck, ValuesNoDriveGivesAreFlaggedFieldByField) {
+  const Extended inf = std::numeric_limits<Extended>::infinity();
+  const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+  const Extended huge = 1e4900L;
+  PathRecord real;
+  real.Time = EncodeDateTime({2011, 5, 14, 13, 5, 7, 200});
+  real.ElapsedDays = 0.5;
+  real.ElapsedSeconds = 43200;
+  real.Lat = -33.8688197L;
+  real.Lon = 151.2092955L;
+  real.Alt = -27.5L;
+  real.Speed = 87.65L;
+  real.Course = 270;
+  real.Trip = -12.3L;  // counting down
+  real.Sats = 8;
+  EXPECT_EQ(ImplausibleFields(real), 0u);
+  EXPECT_EQ(ImplausibleFields(PathRecord{}), 0u) << "a record of zero bytes";
+
+  struct Case {
+    void (*change)(PathRecord&, Extended);
+    Extended value;
+    unsigned field;  // 0: still plausible
+  } cases[] = {
+      {[](PathRecord& r, Extended v) { r.Lat = v; }, 90, 0},
+      {[](PathRecord& r, Extended v) { r.Lat = v; }, -90.0000001L, kRecordLat},
+      {[](PathRecord& r, Extended v) { r.Lat = v; }, nan, kRecordLat},
+      {[](PathRecord& r, Extended v) { r.Lon = v; }, -180, 0},
+      {[](PathRecord& r, Extended v) { r.Lon = v; }, 180.0000001L, kRecordLon},
+      {[](PathRecord& r, Extended v) { r.Lon = v; }, -inf, kRecordLon},
+      {[](PathRecord& r, Extended v) { r.Alt = v; }, 8848, 0},
+      {[](PathRecord& r, Extended v) { r.Alt = v; }, huge, kRecordAlt},
+      {[](PathRecord& r, Extended v) { r.Alt = v; }, -1e6L, kRecordAlt},
+      {[](PathRecord& r, Extended v) { r.Speed = v; }, 400, 0},
+      {[](PathRecord& r, Extended v) { r.Speed = v; }, -1, kRecordSpeed},
+      {[](PathRecord& r, Extended v) { r.Speed = v; }, 1e5L, kRecordSpeed},
+      {[](PathRecord& r, Extended v) { r.Course = v; }, 360, 0},
+      {[](PathRecord& r, Extended v) { r.Course = v; }, nan, kRecordCourse},
+      {[](PathRecord& r, Extended v) { r.Trip = v; }, 4000, 0},
+      {[](PathRecord& r, Extended v) { r.Trip = v; }, -huge, kRecordTrip},
+      {[](PathRecord& r, Extended v) { r.ElapsedSeconds = v; }, 1e300L, kRecordElapsedSeconds},
+      {[](PathRecord& r, Extended v) { r.ElapsedDays = static_cast<double>(v); }, 1e300L,
+       kRecordElapsedDays},
+      {[](PathRecord& r, Extended v) { r.Time = static_cast<double>(v); }, -1, kRecordTime},
+      {[](PathRecord& r, Extended v) { r.Time = static_cast<double>(v); }, 3e6L, kRecordTime},
+      {[](PathRecord& r, Extended v) { r.Time = static_cast<double>(v); }, nan, kRecordTime},
+  };
+  for (const Case& c : cases) {
+    PathRecord r = real;
+    c.change(r, c.value);
+    EXPECT_EQ(ImplausibleFields(r), c.field) << static_cast<double>(c.value);
+  }
+  EXPECT_TRUE(PlausiblePosition(real.Lat, real.Lon));
+  EXPECT_FALSE(PlausiblePosition(91, 0));
+  EXPECT_FALSE(PlausiblePosition(0, nan));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/text.h"
 #include "files/path_file.h"
@@ -117,6 +118,29 @@ TEST_F(ReferencePathTest, OnlyReferenceFileNamesCount) {
   test::WriteBytes(dir_ / (good.substr(0, 23) + "_copy.DTB"), PathBytes(14, 1, 1));
   ASSERT_TRUE(Load());
   EXPECT_EQ(ref_.RefCount, 14);
+}
+
+// A damaged reference file is not loaded: the map must never project garbage.
+TEST_F(ReferencePathTest, FileWithAPositionOffTheEarthIsNotLoaded) {
+  const Extended offEarth[][2] = {
+      {1e4900L, kCarLon}, {kCarLat, std::numeric_limits<Extended>::quiet_NaN()}, {90.5L, kCarLon}};
+  for (const auto& at : offEarth) {
+    SCOPED_TRACE(static_cast<double>(at[0]));
+    test::TempFolder dir;
+    std::string bytes = PathBytes(20, kCarLat, kCarLon);
+    PathRecord bad;
+    bad.Lat = at[0];
+    bad.Lon = at[1];
+    EncodePathRecord(bad, reinterpret_cast<unsigned char*>(bytes.data()) + 13 * 128);
+    const std::string name = ReferenceName(kCarLat, kCarLon);
+    test::WriteBytes(dir / name, bytes);
+    ReferencePath ref;
+    std::string error;
+    EXPECT_FALSE(LoadReferencePath(ref, dir.Path(), kCarLat, kCarLon, kEarthRadius, error));
+    EXPECT_EQ(ref.RefCount, 0);
+    EXPECT_EQ(error,
+              dir / name + ": record 13 holds no position on the earth: the file is damaged");
+  }
 }
 
 TEST_F(ReferencePathTest, LoadedReferenceStaysUntilDropped) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "replay/replay_clock.h"
 #include "replay_test_util.h"
 
@@ -31,7 +34,7 @@ TEST(ParseActionLine, EveryCommandWithItsArguments) {
       {"10:00:00.000 set SsPhase=2", 36000000, K::Set, 0, "SsPhase", "2"},
       {"10:00:00.000 set SsStartTime = 36000", 36000000, K::Set, 0, "SsStartTime", "36000"},
       {"10:00:00.000 set FiaRules=1", 36000000, K::Set, 0, "FiaRules", "1"},
-      {"10:00:00.000 set SsDist=-12.5e0", 36000000, K::Set, 0, "SsDist", "-12.5e0"},
+      {"10:00:00.000 set SsDist=-12.5", 36000000, K::Set, 0, "SsDist", "-12.5"},
       {"10:00:00.000 set CountDir=-1", 36000000, K::Set, 0, "CountDir", "-1"},
       {"10:00:00.000 set PathKind=RECC a=b", 36000000, K::Set, 0, "PathKind", "RECC a=b"},
       {"10:00:00.000 set SsPathFileName=", 36000000, K::Set, 0, "SsPathFileName", ""},
@@ -96,12 +99,19 @@ TEST(ParseActionLine, RejectsBadTimesCommandsFieldsAndValues) {
       {"10:00:00 set SsStartTime=", "bad value"},
       {"10:00:00 set SsDist=1e5000", "bad value"},
       {"10:00:00 set SsDist=nan", "bad value"},
+      {"10:00:00 set SsDist=-12.5e0", "bad value"},
+      {"10:00:00 set SsDist=inf", "bad value"},
   };
   for (const Case& c : cases) {
+    // Each line in a buffer that ends with it, so that a read past the view's
+    // end shows in the sanitizer build.
+    const std::size_t n = std::strlen(c.line);
+    const auto exact = std::make_unique<char[]>(n);
+    std::memcpy(exact.get(), c.line, n);
     int64_t ms = 0;
     Action a;
     std::string error;
-    EXPECT_FALSE(ParseActionLine(c.line, ms, a, error)) << c.line;
+    EXPECT_FALSE(ParseActionLine(std::string_view(exact.get(), n), ms, a, error)) << c.line;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.line << " -> " << error;
   }
 }

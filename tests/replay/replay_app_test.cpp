@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
 
 #include "engine/state_fields.h"
+#include "replay/nmea_input.h"
 #include "replay_test_util.h"
+#include "support/stream_tool.h"
 
 namespace ordax {
 namespace {
@@ -242,6 +245,51 @@ TEST(Replay, OnlyGpLinesGoInAndTraceFollowsEachRmc) {
   EXPECT_EQ(r["GpsAlt"], "77");
   EXPECT_EQ(r["DayTrackCount"], "0") << "no fix on a whole second after the first";
   EXPECT_NEAR(r.Number("TcTrip"), 0.1111329L, 1e-6L);
+}
+
+TEST(Replay, LinesLongerThanAnySentenceAreDropped) {
+  // An RMC stretched with empty fields to `length` characters, checksum and all.
+  auto stretched = [](std::string_view utc, long double lat, std::size_t length) {
+    const std::string rmc = Rmc(utc, lat, 136.25L);
+    std::string body = rmc.substr(1, rmc.size() - 4);
+    body.append(length - rmc.size(), ',');
+    return testing::Sentence(body);
+  };
+  const std::size_t longest = LineReader::kMaxLine;
+  const std::string nmea = WriteTemp(
+      "long_lines.nmea",
+      {Rmc("010000.000", 35.5L, 136.25L), stretched("010001.000", 35.501L, longest),
+       stretched("010002.000", 35.502L, longest + 1), Rmc("010003.000", 35.503L, 136.25L)});
+  const Outcome r = RunWith({"--bias", "-540", "--date", "2024-05-18", "--trace", "GpsSec", nmea});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find("GpsHour=")),
+            "10:00:00.000 GpsSec=0\n10:00:01.000 GpsSec=1\n10:00:03.000 GpsSec=3\n");
+}
+
+// The NMEA file is read as the run goes: a pipe without end keeps the tool's
+// memory flat while its trace lines come out. The pipe carries a line of 1 MB
+// between sentences, and the tool is stopped after 100 of them.
+TEST(Replay, StreamsEndlessInputInFlatMemory) {
+  const std::string chunk =
+      std::string(1 << 20, 'x') + "\n" + Rmc("010000.000", 35.5L, 136.25L) + "\r\n";
+  const test::StreamRun r = test::StreamTool(
+      ORDAX_REPLAY_TOOL,
+      {"--bias", "-540", "--date", "2024-05-18", "--trace", "GpsSec", "/dev/stdin"},
+      [&] { return std::string_view(chunk); },
+      100 * std::string_view("10:00:00.000 GpsSec=0\n").size(), std::chrono::seconds(20));
+  ASSERT_GE(r.Out.size(), 100 * std::string_view("10:00:00.000 GpsSec=0\n").size())
+      << "no output while the input runs on";
+  EXPECT_EQ(r.Out.substr(0, 22), "10:00:00.000 GpsSec=0\n");
+  EXPECT_GE(r.In, 100u << 20);
+  EXPECT_GT(r.MaxRssKb, 0);
+  EXPECT_LT(r.MaxRssKb, 64 * 1024) << "after " << (r.In >> 20) << " MB of input";
+
+  // A device without end and without a line end: nothing to run, memory flat.
+  const test::StreamRun zero = test::StreamTool(ORDAX_REPLAY_TOOL, {"/dev/zero"}, nullptr, 1,
+                                                std::chrono::milliseconds(500));
+  EXPECT_FALSE(zero.Ended);
+  EXPECT_GT(zero.MaxRssKb, 0);
+  EXPECT_LT(zero.MaxRssKb, 64 * 1024);
 }
 
 TEST(Replay, DefaultsComeFromThePcClock) {

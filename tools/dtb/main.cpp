@@ -3,11 +3,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "dtb_output.h"
+#include "dtb_printer.h"
 #include "engine/text.h"
 #include "files/path_record_codec.h"
 #include "platform/clock.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr int kBadInput = 2;
+constexpr int kCannotWrite = 1;
 
 void Usage(std::FILE* to) {
   std::fputs(
@@ -24,37 +26,89 @@ void Usage(std::FILE* to) {
       "       ordax-dtb gpx [--bias MIN] FILE\n"
       "                                    print a GPX 1.1 track; times become UTC as\n"
       "                                    local time + MIN minutes (default: this\n"
-      "                                    machine's standard-time bias)\n",
+      "                                    machine's standard-time bias)\n"
+      "The records are printed as the file is read, so a pipe or a device serves as well.\n"
+      "Exit status: 0; 2 when the file cannot be read or is empty or truncated (the whole\n"
+      "records of a truncated file are still printed); 1 when the output cannot be written.\n",
       to);
 }
 
-bool ReadRecords(const std::string& path, std::vector<ordax::PathRecord>& records) {
-  std::string bytes, error;
-  switch (ordax::ReadWholeFile(path, bytes, error)) {
+bool WriteAll(const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) {
+    return true;
+  }
+  std::fprintf(stderr, "ordax-dtb: cannot write the output\n");
+  return false;
+}
+
+// Reads the file a block of records at a time and prints each record as it
+// comes, so the memory stays the same whatever the file's length (a pipe or a
+// device included). Returns the exit status.
+int PrintRecords(const std::string& path, ordax::DtbPrinter& printer) {
+  ordax::FileReader file;
+  std::string error;
+  switch (file.Open(path, error)) {
     case ordax::ReadResult::Missing:
       std::fprintf(stderr, "ordax-dtb: %s: %s\n", path.c_str(),
                    ordax::SystemErrorText(ENOENT).c_str());
-      return false;
+      return kBadInput;
     case ordax::ReadResult::Failed:
       std::fprintf(stderr, "ordax-dtb: %s\n", error.c_str());
-      return false;
+      return kBadInput;
     case ordax::ReadResult::Ok:
       break;
   }
-  if (bytes.size() % ordax::PathRecord::kFileSize != 0) {
+  constexpr std::size_t kRecord = ordax::PathRecord::kFileSize;
+  std::vector<char> block(512 * kRecord);
+  std::size_t held = 0;     // bytes in the block, less than one record after a round
+  std::size_t records = 0;  // whole records printed
+  std::string out;
+  bool readFailed = false;
+  for (;;) {
+    const std::ptrdiff_t n = file.Read(block.data() + held, block.size() - held, error);
+    if (n < 0) {
+      std::fprintf(stderr, "ordax-dtb: %s\n", error.c_str());
+      readFailed = true;
+      break;
+    }
+    if (n == 0) break;
+    held += static_cast<std::size_t>(n);
+    const std::size_t whole = held / kRecord;
+    out.clear();
+    if (records == 0 && whole > 0) printer.Begin(out);
+    const auto* data = reinterpret_cast<const unsigned char*>(block.data());
+    for (std::size_t i = 0; i < whole; ++i) {
+      printer.Record(out, ordax::DecodePathRecord(data + i * kRecord));
+    }
+    records += whole;
+    held -= whole * kRecord;
+    std::memmove(block.data(), block.data() + whole * kRecord, held);
+    if (!WriteAll(out)) return kCannotWrite;
+  }
+  if (records > 0) {
+    out.clear();
+    printer.End(out);
+    if (!WriteAll(out)) return kCannotWrite;
+  }
+  if (printer.Corrupt() > 0) {
+    std::fprintf(
+        stderr, "ordax-dtb: %s: %zu of %zu records hold corrupt values (%s)\n", path.c_str(),
+        printer.Corrupt(), printer.Records(),
+        printer.Kind() == ordax::DtbPrinter::View::Dump ? "marked \"corrupt\"" : "left out");
+  }
+  if (readFailed) return kBadInput;
+  if (records == 0 && held == 0) {
+    std::fprintf(stderr, "ordax-dtb: %s: empty: not a path or day-track file\n", path.c_str());
+    return kBadInput;
+  }
+  if (held > 0) {
     std::fprintf(stderr,
-                 "ordax-dtb: %s: size %zu is not a multiple of %zu bytes: not a path or "
-                 "day-track file\n",
-                 path.c_str(), bytes.size(), ordax::PathRecord::kFileSize);
-    return false;
+                 "ordax-dtb: %s: truncated: %zu bytes after the last whole record (%zu "
+                 "records of %zu bytes)\n",
+                 path.c_str(), held, records, kRecord);
+    return kBadInput;
   }
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size() / ordax::PathRecord::kFileSize;
-  records.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    records.push_back(ordax::DecodePathRecord(data + i * ordax::PathRecord::kFileSize));
-  }
-  return true;
+  return printer.Corrupt() > 0 ? kBadInput : 0;
 }
 
 std::string TrackName(const std::string& path) {
@@ -62,11 +116,6 @@ std::string TrackName(const std::string& path) {
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.resize(dot);
   return name;
-}
-
-bool WriteAll(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
 }
 
 }  // namespace
@@ -99,24 +148,13 @@ int main(int argc, char** argv) {
     return kBadInput;
   }
   const std::string& path = args[next];
-  std::vector<ordax::PathRecord> records;
-  if (!ReadRecords(path, records)) return kBadInput;
-
-  std::string out;
-  if (command == "dump") {
-    out = ordax::DumpRecords(records);
-  } else if (command == "csv") {
-    out = ordax::CsvRecords(records);
-  } else {
-    if (!haveBias) {
-      ordax::SystemClock clock;
-      bias = clock.TimeZoneBias();
-    }
-    out = ordax::GpxRecords(records, TrackName(path), static_cast<int>(bias));
+  if (command == "gpx" && !haveBias) {
+    ordax::SystemClock clock;
+    bias = clock.TimeZoneBias();
   }
-  if (!WriteAll(out)) {
-    std::fprintf(stderr, "ordax-dtb: cannot write the output\n");
-    return 1;
-  }
-  return 0;
+  const auto view = command == "dump"  ? ordax::DtbPrinter::View::Dump
+                    : command == "csv" ? ordax::DtbPrinter::View::Csv
+                                       : ordax::DtbPrinter::View::Gpx;
+  ordax::DtbPrinter printer(view, TrackName(path), static_cast<int>(bias));
+  return PrintRecords(path, printer);
 }

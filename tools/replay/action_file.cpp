@@ -1,13 +1,12 @@
 #include "replay/action_file.h"
 
-#include <charconv>
-#include <cmath>
 #include <optional>
 #include <type_traits>
 
 #include "display/pages.h"
 #include "engine/text.h"
 #include "replay/nmea_input.h"
+#include "replay/quoted_text.h"
 #include "replay/replay_clock.h"
 
 namespace ordax {
@@ -66,12 +65,8 @@ bool ParseClock(std::string_view t, int64_t& ms) {
 // A decimal number as the number reader takes it, and nothing else: the reader
 // itself turns a typing error into 0, which an actions file must not hide.
 bool IsNumber(std::string_view t) {
-  t = Trim(t);
-  if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
-  if (t.empty() || t[0] == '+' || t[0] == '-') return false;
-  long double v = 0;
-  const auto res = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
-  return res.ec == std::errc() && res.ptr == t.data() + t.size() && std::isfinite(v);
+  Extended ignored = 0;
+  return ReadDecimal(t, ignored);
 }
 
 bool ValidValue(const StateField& field, std::string_view text) {
@@ -97,13 +92,13 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
   std::string_view rest = line;
   const std::string_view time = NextWord(rest);
   if (!ParseClock(time, msOfDay)) {
-    error = "bad time \"" + std::string(time) + "\" (want HH:MM:SS.sss)";
+    error = "bad time " + QuotedText(time) + " (want HH:MM:SS.sss)";
     return false;
   }
   const std::string_view command = NextWord(rest);
   auto noArgs = [&](Action::Kind kind) {
     if (!rest.empty()) {
-      error = std::string(command) + " takes no argument, got \"" + std::string(rest) + "\"";
+      error = std::string(command) + " takes no argument, got " + QuotedText(rest);
       return false;
     }
     out.What = kind;
@@ -124,11 +119,11 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
     } else if (arg == "-") {
       out.Value = -1;
     } else {
-      error = "dir wants +, N or -, got \"" + std::string(arg) + "\"";
+      error = "dir wants +, N or -, got " + QuotedText(arg);
       return false;
     }
     if (!rest.empty()) {
-      error = "dir takes one argument, got more: \"" + std::string(rest) + "\"";
+      error = "dir takes one argument, got more: " + QuotedText(rest);
       return false;
     }
     return true;
@@ -141,11 +136,11 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
     } else if (arg == "off") {
       out.Value = 0;
     } else {
-      error = std::string(command) + " wants on or off, got \"" + std::string(arg) + "\"";
+      error = std::string(command) + " wants on or off, got " + QuotedText(arg);
       return false;
     }
     if (!rest.empty()) {
-      error = std::string(command) + " takes one argument, got more: \"" + std::string(rest) + "\"";
+      error = std::string(command) + " takes one argument, got more: " + QuotedText(rest);
       return false;
     }
     return true;
@@ -157,11 +152,11 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
     const std::string_view arg = NextWord(rest);
     const std::optional<int> index = PageIndexOfCaption(arg);
     if (!index) {
-      error = "page wants Stg, Recc, GPS, Log or Data, got \"" + std::string(arg) + "\"";
+      error = "page wants Stg, Recc, GPS, Log or Data, got " + QuotedText(arg);
       return false;
     }
     if (!rest.empty()) {
-      error = "page takes one argument, got more: \"" + std::string(rest) + "\"";
+      error = "page takes one argument, got more: " + QuotedText(rest);
       return false;
     }
     out.What = Action::Kind::Page;
@@ -179,11 +174,11 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
     const std::string_view value = Trim(rest.substr(eq + 1));
     const StateField* field = FindField(name);
     if (field == nullptr) {
-      error = "unknown field \"" + std::string(name) + "\"";
+      error = "unknown field " + QuotedText(name);
       return false;
     }
     if (!ValidValue(*field, value)) {
-      error = "bad value \"" + std::string(value) + "\" for " + field->Name;
+      error = "bad value " + QuotedText(value) + " for " + field->Name;
       return false;
     }
     out.What = Action::Kind::Set;
@@ -191,8 +186,8 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
     out.Text = std::string(value);
     return true;
   }
-  error = command.empty() ? "missing command after the time"
-                          : "unknown command \"" + std::string(command) + "\"";
+  error =
+      command.empty() ? "missing command after the time" : "unknown command " + QuotedText(command);
   return false;
 }
 

@@ -1,31 +1,58 @@
 #include "replay/nmea_input.h"
 
 #include <cerrno>
-
-#include "platform/file_system.h"
+#include <cstring>
 
 namespace ordax {
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    start = next;
-  }
-  return lines;
+LineReader::LineReader(Source source) : source_(std::move(source)), block_(kBlockSize) {
+  line_.reserve(kMaxLine + 1);
 }
 
-bool ReadRawLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
-  std::string text;
-  switch (ReadWholeFile(path, text, error)) {
+LineReader::Result LineReader::Next(std::string_view& line) {
+  line_.clear();
+  bool started = false;  // some bytes of this line have been read
+  for (;;) {
+    if (pos_ == end_) {
+      if (ended_) return started ? Finish(line) : Result::End;  // a last line without LF
+      const std::ptrdiff_t n = source_(block_.data(), block_.size());
+      if (n < 0) return Result::Failed;
+      ended_ = n == 0;
+      pos_ = 0;
+      end_ = static_cast<std::size_t>(n);
+      continue;
+    }
+    const char* from = block_.data() + pos_;
+    const auto* lf = static_cast<const char*>(std::memchr(from, '\n', end_ - pos_));
+    const std::size_t take = lf != nullptr ? static_cast<std::size_t>(lf - from) : end_ - pos_;
+    pos_ += take + (lf != nullptr ? 1 : 0);
+    if (skipping_) {
+      skipping_ = lf == nullptr;
+      continue;
+    }
+    started = true;
+    // One byte more than the longest line for the CR before the LF.
+    if (line_.size() + take > kMaxLine + 1) {
+      ++lineNumber_;
+      skipping_ = lf == nullptr;
+      return Result::TooLong;
+    }
+    line_.append(from, take);
+    if (lf != nullptr) return Finish(line);
+  }
+}
+
+LineReader::Result LineReader::Finish(std::string_view& line) {
+  ++lineNumber_;
+  if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+  if (line_.size() > kMaxLine) return Result::TooLong;
+  line = line_;
+  return Result::Line;
+}
+
+bool OpenInput(FileReader& file, const std::string& path, std::string& error) {
+  switch (file.Open(path, error)) {
     case ReadResult::Ok:
-      lines = SplitLines(text);
       return true;
     case ReadResult::Missing:
       error = path + ": cannot open: " + SystemErrorText(ENOENT);
@@ -34,6 +61,30 @@ bool ReadRawLines(const std::string& path, std::vector<std::string>& lines, std:
       break;
   }
   return false;
+}
+
+bool ReadRawLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+  FileReader file;
+  if (!OpenInput(file, path, error)) return false;
+  LineReader reader([&](char* buf, std::size_t size) { return file.Read(buf, size, error); });
+  std::vector<std::string> read;
+  for (;;) {
+    std::string_view line;
+    switch (reader.Next(line)) {
+      case LineReader::Result::Line:
+        read.emplace_back(line);
+        continue;
+      case LineReader::Result::TooLong:
+        error = path + ":" + std::to_string(reader.LineNumber()) + ": longer than " +
+                std::to_string(LineReader::kMaxLine) + " characters";
+        return false;
+      case LineReader::Result::End:
+        lines = std::move(read);
+        return true;
+      case LineReader::Result::Failed:
+        return false;
+    }
+  }
 }
 
 }  // namespace ordax

@@ -48,9 +48,11 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
   }
   ResolveDefaults(options, pcClock);
 
-  // Everything is read and checked before the first sentence runs.
-  std::vector<std::string> lines;
-  if (!ReadRawLines(options.NmeaFile, lines, error)) {
+  // The arguments, the actions and the data folder are checked before the
+  // first sentence runs; the NMEA file is opened now and read as it runs, so
+  // input of any length takes the same memory.
+  FileReader nmea;
+  if (!OpenInput(nmea, options.NmeaFile, error)) {
     err << "ordax-replay: " << error << "\n";
     return 2;
   }
@@ -79,7 +81,26 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
   auto session = std::make_unique<ReplaySession>(std::move(config), errors);
   session->LoadDataFolder();
   if (errors.Count() > 0) return 2;  // a data file that exists but cannot be read
-  for (const std::string& line : lines) session->Feed(line, out);
+  std::string readError;
+  LineReader lines([&](char* buf, std::size_t size) { return nmea.Read(buf, size, readError); });
+  bool reading = true;
+  while (reading) {
+    std::string_view line;
+    switch (lines.Next(line)) {
+      case LineReader::Result::Line:
+        session->Feed(line, out);
+        break;
+      case LineReader::Result::TooLong:
+        break;  // no sentence is that long: dropped, as the receive path drops it
+      case LineReader::Result::End:
+        reading = false;
+        break;
+      case LineReader::Result::Failed:
+        errors.ShowError(readError);
+        reading = false;
+        break;
+    }
+  }
 
   for (const Action& a : session->Pending()) {
     err << "ordax-replay: " << options.ActionsFile << ":" << a.Line << ": not run, the clock "

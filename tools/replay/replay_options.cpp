@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "replay/quoted_text.h"
+
 namespace ordax {
 
 namespace {
@@ -16,7 +18,8 @@ would feed it, and prints the rally state and the event log at the end.
 
   NMEA_FILE       lines end in CR LF or LF; lines starting "#" are comments; every
                   line starting "$GP" goes to the sentence processor, other lines
-                  are dropped
+                  are dropped, as are lines longer than 32768 characters. It is
+                  read as it runs, so a pipe or a device serves as well
   --bias MIN      time-zone bias in minutes, UTC = local time + bias, e.g. -540
                   for UTC+9 (default: this machine's standard-time bias)
   --date DATE     the PC's local date when the file starts (default: today)
@@ -76,8 +79,9 @@ from the top. Trace lines, if any, come before it.
 
 Exit status: 0 after a run; 2 for a usage error, a file that cannot be read, a
 bad action line or a data folder that does not exist, in which case nothing is
-run; 1 when a data file could not be written during or after the run (each such
-error is named on stderr, and the other files are still written).
+run; 1 when a data file could not be written during or after the run, or the
+NMEA file failed to read on (each such error is named on stderr, and the other
+files are still written).
 )";
 
 bool ReadInt(std::string_view t, long long& out) {
@@ -153,7 +157,7 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
       if (!value(v)) return ParseOutcome::Error;
       long long bias = 0;
       if (!ReadInt(v, bias) || bias < -1439 || bias > 1439) {
-        error = "--bias wants whole minutes from -1439 to 1439, got \"" + std::string(v) + "\"";
+        error = "--bias wants whole minutes from -1439 to 1439, got " + QuotedText(v);
         return ParseOutcome::Error;
       }
       o.Bias = static_cast<Integer>(bias);
@@ -161,7 +165,7 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
       if (!value(v)) return ParseOutcome::Error;
       Timestamp date = 0;
       if (!ParseDate(v, date)) {
-        error = "--date wants a date YYYY-MM-DD, got \"" + std::string(v) + "\"";
+        error = "--date wants a date YYYY-MM-DD, got " + QuotedText(v);
         return ParseOutcome::Error;
       }
       o.Date = date;
@@ -169,7 +173,7 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
       if (!value(v)) return ParseOutcome::Error;
       long long ms = 0;
       if (!ReadInt(v, ms) || ms < 0 || ms > 3600000) {
-        error = "--latency wants milliseconds from 0 to 3600000, got \"" + std::string(v) + "\"";
+        error = "--latency wants milliseconds from 0 to 3600000, got " + QuotedText(v);
         return ParseOutcome::Error;
       }
       o.LatencyMs = static_cast<int>(ms);
@@ -209,7 +213,7 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
             start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         const StateField* f = FindField(field);
         if (f == nullptr) {
-          error = "--trace: unknown field \"" + std::string(field) + "\"";
+          error = "--trace: unknown field " + QuotedText(field);
           return ParseOutcome::Error;
         }
         o.Trace.push_back(f);
