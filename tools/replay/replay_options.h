@@ -20,7 +20,16 @@ struct ReplayOptions {
   std::string NmeaFile;
   std::string DataFolder;  // empty: no data files are read or written
   bool Csv = false;        // the CSV switch, with a data folder
+  std::string MapPng;      // empty: no map image at the end
 };
+
+// Whether this build can draw the map into a PNG (it needs Qt).
+constexpr bool kReplayHasMapPng =
+#ifdef ORDAX_REPLAY_MAP_PNG
+    true;
+#else
+    false;
+#endif
 
 enum class ParseOutcome { Run, Help, Error };
 
