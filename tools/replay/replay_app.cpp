@@ -2,9 +2,13 @@
 
 #include <memory>
 
+#include "display/pages.h"
 #include "engine/map_link.h"
 #include "files/folders.h"
 #include "platform/file_system.h"
+#ifdef ORDAX_REPLAY_MAP_PNG
+#include "replay/map_png.h"
+#endif
 #include "replay/nmea_input.h"
 #include "replay/replay_clock.h"
 #include "replay/replay_options.h"
@@ -110,7 +114,18 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
   session->SaveAtExit();
   if (options.Panels) PrintPanels(out, session->Session(), session->NowMs());
   PrintFinalState(out, *session);
-  return errors.Count() == 0 ? 0 : 1;
+  bool mapWritten = true;
+#ifdef ORDAX_REPLAY_MAP_PNG
+  if (!options.MapPng.empty()) {
+    // The map of the page shown: PaintBoxRecc on the Recc page, else the Stg
+    // page's PaintBoxSS.
+    TripSession& trip = session->Session();
+    const MapBox box = trip.SelectedPage() == kPageRecc ? MapBox::Recc : MapBox::Ss;
+    mapWritten = WriteMapPng(trip, box, trip.HeadingUp(), options.MapPng, error);
+    if (!mapWritten) err << "ordax-replay: " << error << "\n";
+  }
+#endif
+  return errors.Count() == 0 && mapWritten ? 0 : 1;
 }
 
 }  // namespace ordax
