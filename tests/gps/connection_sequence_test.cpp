@@ -8,6 +8,7 @@
 #include "gps/command_frame.h"
 #include "gps/line_assembler.h"
 #include "sim_fixture.h"
+#include "support/nmea_captures.h"
 
 namespace ordax::test {
 namespace {
@@ -250,6 +251,7 @@ TEST_F(ConnectionTest, SynthesisedDriveReachesTheEngine) {
 }
 
 TEST_F(ConnectionTest, ReplayedCaptureReachesTheEngineInOrder) {
+  ORDAX_SKIP_WITHOUT_NMEA_CAPTURES();
   const std::string capture = std::string(ORDAX_NMEA_DIR) + "/qt_nmealog.nmea";
   std::vector<std::string> rmc;
   {

@@ -11,6 +11,7 @@
 
 #include "replay/replay_app.h"
 #include "replay_test_util.h"
+#include "support/nmea_captures.h"
 
 namespace ordax {
 namespace {
@@ -48,6 +49,7 @@ int RunTool(const std::string& command, std::string& output) {
 // folder that already holds a results row and a mark: the folder ends up as the
 // car PC's would after that drive and exit.
 TEST(ReplayDataFolder, RealCaptureLeavesTheFilesOfTheDay) {
+  ORDAX_SKIP_WITHOUT_NMEA_CAPTURES();
   const fs::path dir = fs::path(testing::TestTempDir()) / "replay_data_qt";
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -137,6 +139,7 @@ TEST(ReplayDataFolder, RealCaptureLeavesTheFilesOfTheDay) {
 }
 
 TEST(ReplayDataFolder, UnwritableFolderIsReportedAndTheRunStillPrints) {
+  ORDAX_SKIP_WITHOUT_NMEA_CAPTURES();
   const fs::path dir = fs::path(testing::TestTempDir()) / "replay_data_blocked";
   fs::remove_all(dir);
   fs::create_directories(dir);
