@@ -182,10 +182,13 @@ void RunDay(benchmark::State& st, bool record, std::size_t eventEvery) {
     rig.reset();
     st.ResumeTiming();
   }
-  const double sentences = static_cast<double>(st.iterations()) * (n - kWarmUpSentences);
+  const double sentences =
+      static_cast<double>(st.iterations()) * static_cast<double>(n - kWarmUpSentences);
   st.SetItemsProcessed(static_cast<int64_t>(sentences));
   st.counters["allocs_per_sentence"] = static_cast<double>(allocations) / sentences;
-  if (events != 0) st.counters["allocs_per_event"] = static_cast<double>(allocations) / events;
+  if (events != 0)
+    st.counters["allocs_per_event"] =
+        static_cast<double>(allocations) / static_cast<double>(events);
 }
 
 void BM_EngineDayRecording(benchmark::State& st) {

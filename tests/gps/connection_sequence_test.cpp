@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"LfOnly", {"--lf-only"}, false, false},
         // Sent before the firmware reply and now and then between epochs.
         FaultCase{"LongLine", {"--long-line"}, true, true}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ConnectionTest, HangUpIsSurvivedAndReconnectWorks) {
   SimProcess& sim = StartSim("gps", {"--hangup-after", "1.5"});
