@@ -28,24 +28,26 @@ std::atomic<uint64_t> gAllocations{0};
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Out of line, all of them: inlined, malloc() and free() show through at the
+// call sites and GCC's -Wmismatched-new-delete takes them for a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) {
+[[gnu::noinline]] void* operator new[](std::size_t size) {
   return operator new(size);
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
   std::free(p);
 }
-void operator delete[](void* p) noexcept {
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
   std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
-void operator delete[](void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
   std::free(p);
 }
 
@@ -149,10 +151,13 @@ void RunDay(benchmark::State& st, bool record, std::size_t eventEvery) {
     rig.reset();
     st.ResumeTiming();
   }
-  const double sentences = static_cast<double>(st.iterations()) * (n - kWarmUpSentences);
+  const double sentences =
+      static_cast<double>(st.iterations()) * static_cast<double>(n - kWarmUpSentences);
   st.SetItemsProcessed(static_cast<int64_t>(sentences));
   st.counters["allocs_per_sentence"] = static_cast<double>(allocations) / sentences;
-  if (events != 0) st.counters["allocs_per_event"] = static_cast<double>(allocations) / events;
+  if (events != 0)
+    st.counters["allocs_per_event"] =
+        static_cast<double>(allocations) / static_cast<double>(events);
 }
 
 void BM_EngineDayRecording(benchmark::State& st) {

@@ -78,7 +78,7 @@ void BM_ReceivePath(benchmark::State& st) {
       path.Receive(stream.data() + at, std::min<std::size_t>(4096, stream.size() - at));
     }
   }
-  const double bytes = static_cast<double>(stream.size()) * st.iterations();
+  const double bytes = static_cast<double>(stream.size()) * static_cast<double>(st.iterations());
   st.SetBytesProcessed(static_cast<int64_t>(bytes));
   // 115200 baud, 8N1: 11520 bytes a second.
   st.counters["times_115200_baud"] =

@@ -188,7 +188,9 @@ TEST(MapGeometry, AbsurdStateGivesBoundedPixels) {
       EXPECT_LE(std::abs(p.Y), MapGeometry::kPixelLimit);
       const MapGeometry::Arrow a = g.CourseArrow();
       EXPECT_LE(std::abs(a.Tip.X - g.Cx) + std::abs(a.Tip.Y - g.Cy), 46);
-      if (std::isnan(c.pointLat)) EXPECT_EQ(g.Project(c.pointLat, c.pointLon).Y, g.Cy);
+      if (std::isnan(c.pointLat)) {
+        EXPECT_EQ(g.Project(c.pointLat, c.pointLon).Y, g.Cy);
+      }
     }
   }
 }

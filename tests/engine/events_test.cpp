@@ -2,6 +2,7 @@
 
 #include "engine/requests.h"
 #include "engine_fixture.h"
+#include "support/extended_near.h"
 
 namespace ordax {
 namespace {
@@ -47,11 +48,11 @@ TEST_F(EventTest, MarkReadsTheMetersUpToThePress) {
   RequestMark(FixGuard(state), At(t0 + 0.1));
   StepAfter();
   const long double half = state.StepDist / 2;
-  EXPECT_NEAR(state.MarkSsTrip, 1.005L, 1e-6L);
-  EXPECT_NEAR(state.MarkSsTrip, 1.0L + half, 1e-7L);
-  EXPECT_NEAR(state.MarkTcTrip, 2.0L + half, 1e-7L);
-  EXPECT_NEAR(state.MarkMapTrip, 0.5L + half, 1e-7L);
-  EXPECT_NEAR(state.MarkLat, lat0 + KmToLatDeg(0.005L), 1e-8L);
+  EXPECT_EXT_NEAR(state.MarkSsTrip, 1.005L, 1e-6L);
+  EXPECT_EXT_NEAR(state.MarkSsTrip, 1.0L + half, 1e-7L);
+  EXPECT_EXT_NEAR(state.MarkTcTrip, 2.0L + half, 1e-7L);
+  EXPECT_EXT_NEAR(state.MarkMapTrip, 0.5L + half, 1e-7L);
+  EXPECT_EXT_NEAR(state.MarkLat, lat0 + KmToLatDeg(0.005L), 1e-8L);
   EXPECT_EQ(marks.MarkRingCount, 1);
   EXPECT_EQ(marks.MarkRingLat[0], state.MarkLat);
   EXPECT_EQ(Top(4),
@@ -78,8 +79,8 @@ TEST_F(EventTest, MapPointSplitsTheStepByCountDirection) {
     RequestMapPoint(FixGuard(s), At(t0 + 0.1));
     clock.Set(At(t0 + 0.2));
     p.ProcessSentence(testing::Rmc(t0 + 0.2, lat0 + KmToLatDeg(0.010L), lon0));
-    EXPECT_NEAR(s.MapTripStack, c.stack, 1e-6L) << c.dir;
-    EXPECT_NEAR(s.MapTrip, c.trip, 1e-6L) << c.dir;
+    EXPECT_EXT_NEAR(s.MapTripStack, c.stack, 1e-6L) << c.dir;
+    EXPECT_EXT_NEAR(s.MapTrip, c.trip, 1e-6L) << c.dir;
     EXPECT_EQ(s.MapTrgDist, 0) << c.dir;
     EXPECT_EQ(lg.Lines()[0], "<<MAP>>");
     // The TC trip of the entry is the one before this step.
@@ -93,7 +94,7 @@ TEST_F(EventTest, TripResetKeepsTheLegsAndDropsTheRestOfTheStep) {
   state.Trip1 = 7.0L;
   RequestTripReset(FixGuard(state), At(t0 + 0.1));
   StepAfter();
-  EXPECT_NEAR(state.Trip1, 3.005L, 1e-6L);
+  EXPECT_EXT_NEAR(state.Trip1, 3.005L, 1e-6L);
   EXPECT_EQ(state.Trip2, 7.0L);
   EXPECT_EQ(state.Trip, 0);
   EXPECT_EQ(log.Size(), 0u);
@@ -114,8 +115,8 @@ TEST_F(EventTest, PressTimesOutsideTheStepClampTheFraction) {
     RequestMark(FixGuard(s), At(t0 + c.press));
     clock.Set(At(t0 + 0.2));
     p.ProcessSentence(testing::Rmc(t0 + 0.2, lat0 + KmToLatDeg(0.010L), lon0));
-    EXPECT_NEAR(s.MarkSsTrip, 0.010L * c.part, 1e-7L) << c.press;
-    EXPECT_NEAR(s.MarkLat, lat0 + KmToLatDeg(0.010L) * c.part, 1e-7L) << c.press;
+    EXPECT_EXT_NEAR(s.MarkSsTrip, 0.010L * c.part, 1e-7L) << c.press;
+    EXPECT_EXT_NEAR(s.MarkLat, lat0 + KmToLatDeg(0.010L) * c.part, 1e-7L) << c.press;
   }
 }
 
@@ -126,7 +127,7 @@ TEST_F(EventTest, RequestAtAnInvalidFixUsesTheLastValidStep) {
   RequestMark(FixGuard(state), At(t0 + 0.3));
   StepAfter(0.4, 0.5L, "V");
   EXPECT_EQ(state.MarkSsTrip, 1);
-  EXPECT_NEAR(state.MarkLat, state.PrevFixLat + dLat / 2, 1e-9L);
+  EXPECT_EXT_NEAR(state.MarkLat, state.PrevFixLat + dLat / 2, 1e-9L);
 }
 
 TEST_F(EventTest, RequestRaisedTwiceIsHandledOnceWithTheLaterPress) {
@@ -134,7 +135,7 @@ TEST_F(EventTest, RequestRaisedTwiceIsHandledOnceWithTheLaterPress) {
   RequestMark(FixGuard(state), At(t0 + 0.1));
   StepAfter();
   EXPECT_EQ(marks.MarkRingCount, 1);
-  EXPECT_NEAR(state.MarkSsTrip, 0.005L, 1e-6L);
+  EXPECT_EXT_NEAR(state.MarkSsTrip, 0.005L, 1e-6L);
 }
 
 // A running stage from 10:00:00 finished at 10:15:42.3, half-way between two
@@ -156,12 +157,12 @@ TEST_F(EngineTest, StageFinishTimesTheStageToATenthAndOpensTheNextTc) {
   FixAt(36942.4, lat + KmToLatDeg(0.020L), 136.25, 70);
 
   EXPECT_EQ(state.SsPhase, 0);
-  EXPECT_NEAR(state.SsTime, 942.3L, 1e-9L);
-  EXPECT_NEAR(state.SsFinTime, 36942.3L, 1e-9L);
-  EXPECT_NEAR(state.SsTrip, 12.015L, 1e-6L);
-  EXPECT_NEAR(state.SsAve, state.SsTrip / (state.SsTime / 3600), 1e-12L);
-  EXPECT_NEAR(state.TcTrip, 0.005L, 1e-6L);  // the part after the finish
-  EXPECT_NEAR(state.SsFinLat, lat + KmToLatDeg(0.015L), 1e-8L);
+  EXPECT_EXT_NEAR(state.SsTime, 942.3L, 1e-9L);
+  EXPECT_EXT_NEAR(state.SsFinTime, 36942.3L, 1e-9L);
+  EXPECT_EXT_NEAR(state.SsTrip, 12.015L, 1e-6L);
+  EXPECT_EXT_NEAR(state.SsAve, state.SsTrip / (state.SsTime / 3600), 1e-12L);
+  EXPECT_EXT_NEAR(state.TcTrip, 0.005L, 1e-6L);  // the part after the finish
+  EXPECT_EXT_NEAR(state.SsFinLat, lat + KmToLatDeg(0.015L), 1e-8L);
   EXPECT_EQ(state.TcStartHour, 10);
   EXPECT_EQ(state.TcStartMin, 16);
   EXPECT_EQ(state.TcStartTime, 36960);
@@ -244,8 +245,8 @@ TEST_F(EngineTest, MidnightStageTimeCountsOverTheDayBoundary) {
   FixAt(189.8, 35.5, 136.25, 40);
   RequestSsFinish(FixGuard(state), At(190.0));
   FixAt(190.0, 35.5001, 136.25, 40);
-  EXPECT_NEAR(state.SsTime, 310.0L, 1e-9L);
-  EXPECT_NEAR(state.SsFinTime, 190.0L, 1e-9L);
+  EXPECT_EXT_NEAR(state.SsTime, 310.0L, 1e-9L);
+  EXPECT_EXT_NEAR(state.SsFinTime, 190.0L, 1e-9L);
 }
 
 TEST_F(EngineTest, FiaFinishSetsTheTcTripToTheStageDistanceAndKeepsTheStep) {
@@ -258,8 +259,8 @@ TEST_F(EngineTest, FiaFinishSetsTheTcTripToTheStageDistanceAndKeepsTheStep) {
   FixAt(36100, 35.5, 136.25, 40);
   RequestSsFinish(FixGuard(state), At(36100.1));
   FixAt(36100.2, 35.5 + KmToLatDeg(0.010L), 136.25, 40);
-  EXPECT_NEAR(state.TcTrip, 12.34L + state.StepDist, 1e-12L);
-  EXPECT_NEAR(state.SsTrip, state.StepDist / 2, 1e-6L);
+  EXPECT_EXT_NEAR(state.TcTrip, 12.34L + state.StepDist, 1e-12L);
+  EXPECT_EXT_NEAR(state.SsTrip, state.StepDist / 2, 1e-6L);
   EXPECT_EQ(state.TcStartHour, 9);  // no automatic TC under these rules
   EXPECT_EQ(log.Lines()[0], "<<SS FIN>>");
   EXPECT_EQ(log.Size(), 5u);
@@ -271,12 +272,12 @@ TEST_F(EngineTest, StageRunningFollowsTopSpeedAndRecordsEveryFix) {
   FixAt(36001, 35.5001, 136.25, 50);
   FixAt(36002, 35.5002, 136.25, 40, 0, "V");
   FixAt(36003, 35.5003, 136.25, 45);
-  EXPECT_NEAR(state.SsMaxSpd, 50 * 1.852L, 1e-9L);
+  EXPECT_EXT_NEAR(state.SsMaxSpd, 50 * 1.852L, 1e-9L);
   EXPECT_EQ(state.SsMaxSpdTime, 36001);
-  EXPECT_NEAR(state.SsMaxSpdLat, 35.5001L, 1e-9L);
-  EXPECT_NEAR(state.SsMaxSpdTrip, KmToLatDeg(0) + 0, 1e-12L);  // SsTrip before that step
+  EXPECT_EXT_NEAR(state.SsMaxSpdLat, 35.5001L, 1e-9L);
+  EXPECT_EXT_NEAR(state.SsMaxSpdTrip, KmToLatDeg(0) + 0, 1e-12L);  // SsTrip before that step
   EXPECT_EQ(state.PathCount, 3);  // every RMC after the first, valid or not
-  EXPECT_NEAR(path.PathLat[1], 35.5002L, 1e-9L);
+  EXPECT_EXT_NEAR(path.PathLat[1], 35.5002L, 1e-9L);
   EXPECT_EQ(path.PathCourse[1], 180);
 }
 
@@ -287,7 +288,7 @@ TEST_F(EngineTest, ReccFinishCutsTheFractionToTenths) {
   RequestReccFinish(FixGuard(state), At(36000.074));  // 0.37 of the step
   FixAt(36000.2, 35.5 + KmToLatDeg(0.010L), 136.25, 30);
   EXPECT_EQ(state.ReccOn, 0);
-  EXPECT_NEAR(state.ReccTrip, 1.0L + 0.3L * state.StepDist, 1e-12L);
+  EXPECT_EXT_NEAR(state.ReccTrip, 1.0L + 0.3L * state.StepDist, 1e-12L);
   EXPECT_EQ(state.PathKind, "RECC");
   EXPECT_TRUE(state.PathSaveRequest);
   EXPECT_EQ(state.PathCount, 1);  // sampled before the finish is handled

@@ -14,6 +14,7 @@
 
 #include "engine/requests.h"
 #include "engine_fixture.h"
+#include "support/nmea_captures.h"
 
 namespace ordax {
 namespace {
@@ -177,6 +178,7 @@ TEST_F(FuzzTest, RandomBytesWithAndWithoutASentenceName) {
 }
 
 TEST_F(FuzzTest, SplicesAndFieldSwapsOfRealSentences) {
+  ORDAX_SKIP_WITHOUT_NMEA_CAPTURES();
   const auto& real = RealSentences();
   ASSERT_GT(real.size(), 1000u);
   std::mt19937_64 rng(7);
@@ -217,6 +219,7 @@ TEST_F(FuzzTest, SplicesAndFieldSwapsOfRealSentences) {
 }
 
 TEST_F(FuzzTest, EveryTruncationOfRealSentencesWithEventsPending) {
+  ORDAX_SKIP_WITHOUT_NMEA_CAPTURES();
   const auto& real = RealSentences();
   std::mt19937_64 rng(99);
   for (std::size_t i = 0; i < real.size(); i += 7) {

@@ -7,6 +7,7 @@
 #include "engine/map_link.h"
 #include "engine/state_fields.h"
 #include "engine_fixture.h"
+#include "support/extended_near.h"
 
 namespace ordax {
 namespace {
@@ -44,9 +45,9 @@ TEST_F(EngineTest, LocalTimeFromUtcWrapsWithinTheDay) {
   for (const Case& c : cases) {
     RallyState s;
     s.TimeZoneBias = c.bias;
-    ManualClock clock(EncodeDate(2011, 5, 20));
+    ManualClock pc(EncodeDate(2011, 5, 20));
     NullRecorder rec;
-    SentenceProcessor p(s, clock, rec, "https://m");
+    SentenceProcessor p(s, pc, rec, "https://m");
     p.ProcessSentence(
         Checksummed(std::string("GPRMC,") + c.time + ",A,3507.0,N,13607.0,E,0.0,0.0,200511,,,A"));
     EXPECT_EQ(s.GpsHour, c.hour) << c.time << " bias " << c.bias;
@@ -69,25 +70,25 @@ TEST_F(EngineTest, PositionSignedByHemisphereAndEmptyFieldsKeepTheLastValue) {
   };
   for (const Case& c : cases) {
     RallyState s;
-    ManualClock clock(1);
+    ManualClock pc(1);
     NullRecorder rec;
-    SentenceProcessor p(s, clock, rec, "https://m");
+    SentenceProcessor p(s, pc, rec, "https://m");
     p.ProcessSentence(Checksummed(std::string("GPRMC,120000.000,A,") + c.lat + "," + c.ns + "," +
                                   c.lon + "," + c.ew + ",0.0,0.0,200511,,,A"));
-    EXPECT_NEAR(s.GpsLat, c.expLat, 1e-15L) << c.lat << c.ns;
-    EXPECT_NEAR(s.GpsLon, c.expLon, 1e-15L) << c.lon << c.ew;
+    EXPECT_EXT_NEAR(s.GpsLat, c.expLat, 1e-15L) << c.lat << c.ns;
+    EXPECT_EXT_NEAR(s.GpsLon, c.expLon, 1e-15L) << c.lon << c.ew;
     EXPECT_EQ(s.GpsNs, c.ns);
     EXPECT_EQ(s.GpsEw, c.ew);
   }
 
   RallyState s;
-  ManualClock clock(1);
+  ManualClock pc(1);
   NullRecorder rec;
-  SentenceProcessor p(s, clock, rec, "https://m");
+  SentenceProcessor p(s, pc, rec, "https://m");
   p.ProcessSentence(Checksummed("GPRMC,120000.000,A,4916.4500,S,12311.1200,W,0.0,0.0,200511,,,A"));
   p.ProcessSentence(Checksummed("GPRMC,120001.000,V,,,,,0.0,0.0,200511,,,N"));
-  EXPECT_NEAR(s.GpsLat, -49.2741666666L, 1e-9L);
-  EXPECT_NEAR(s.GpsLon, -123.1853333333L, 1e-9L);
+  EXPECT_EXT_NEAR(s.GpsLat, -49.2741666666L, 1e-9L);
+  EXPECT_EXT_NEAR(s.GpsLon, -123.1853333333L, 1e-9L);
   EXPECT_EQ(s.GpsNs, "S");
   EXPECT_EQ(s.GpsEw, "W");
   EXPECT_FALSE(s.FixValid);
@@ -109,15 +110,15 @@ TEST_F(EngineTest, SpeedBelowTwoKmhReadsZeroAndModeFallsBackToField11) {
   };
   for (const Case& c : cases) {
     RallyState s;
-    ManualClock clock(1);
+    ManualClock pc(1);
     NullRecorder rec;
-    SentenceProcessor p(s, clock, rec, "https://m");
+    SentenceProcessor p(s, pc, rec, "https://m");
     p.ProcessSentence(c.sentence);
     EXPECT_EQ(s.GpsSpeed, c.speed) << c.sentence;
     EXPECT_EQ(s.GpsHeading, c.heading) << c.sentence;
     EXPECT_EQ(s.GpsMode, c.mode) << c.sentence;
   }
-  EXPECT_NEAR(1.1L * 1.852L, 2.0372L, 1e-15L);
+  EXPECT_EXT_NEAR(1.1L * 1.852L, 2.0372L, 1e-15L);
 }
 
 TEST_F(EngineTest, ShortSentencesAndOtherNamesChangeNothing) {
@@ -208,8 +209,8 @@ TEST(DamagedLines, WrongChecksumsAreDroppedAndCoordinatesOffTheGlobeTakenAsEmpty
       EXPECT_NE(expected, before) << c.what;
     }
     EXPECT_EQ(Snapshot(damaged.s), expected) << c.what;
-    EXPECT_NEAR(damaged.s.GpsLat, 35.5L, 0.001L) << c.what;
-    EXPECT_NEAR(damaged.s.GpsLon, 136.25L, 0.001L) << c.what;
+    EXPECT_EXT_NEAR(damaged.s.GpsLat, 35.5L, 0.001L) << c.what;
+    EXPECT_EXT_NEAR(damaged.s.GpsLon, 136.25L, 0.001L) << c.what;
   }
 
   // The poles and the date line themselves are on the globe.
@@ -234,9 +235,9 @@ TEST_F(EngineTest, GgaTakesSatellitesAboveFourAndAltitudeWhenPresent) {
     RallyState s;
     s.GpsSats = 2;
     s.GpsAlt = 7;
-    ManualClock clock(1);
+    ManualClock pc(1);
     NullRecorder rec;
-    SentenceProcessor p(s, clock, rec, "https://m");
+    SentenceProcessor p(s, pc, rec, "https://m");
     p.ProcessSentence(Checksummed(std::string("GPGGA,120000.000,3507.0,N,13607.0,E,1,") + c.sats +
                                   ",0.9," + c.alt + ",M,46.9,M,,0000"));
     EXPECT_EQ(s.GpsSats, c.expSats) << c.sats;
@@ -289,7 +290,7 @@ TEST_F(EngineTest, FirstRmcOnlySetsUpTheGeometry) {
   EXPECT_EQ(state.FixTime, At(36000));
   EXPECT_EQ(state.PrevFixTime, At(36000));
   EXPECT_EQ(state.FixLat, state.PrevFixLat);
-  EXPECT_NEAR(state.FixLat, 35.5L, 1e-12L);
+  EXPECT_EXT_NEAR(state.FixLat, 35.5L, 1e-12L);
   EXPECT_EQ(day.DayTrackCount, 0);
   EXPECT_EQ(log.Size(), 0u);
 
@@ -309,13 +310,13 @@ TEST_F(EngineTest, InvalidFixStillRunsTheUpdateWithoutDistance) {
   EXPECT_EQ(state.StepDist, 0);
   EXPECT_EQ(state.TcTrip, trip);
   EXPECT_EQ(state.GpsTime, 36002);
-  EXPECT_NEAR(state.GpsLat, 35.6L, 1e-9L);
-  EXPECT_NEAR(state.FixLat, 35.501L, 1e-9L);
+  EXPECT_EXT_NEAR(state.GpsLat, 35.6L, 1e-9L);
+  EXPECT_EXT_NEAR(state.FixLat, 35.501L, 1e-9L);
   EXPECT_EQ(state.FixTime, At(36002));
   EXPECT_TRUE(state.NewFix);
   // The next valid fix spans the whole gap in one straight step.
   FixAt(36003, 35.502, 136.25);
-  EXPECT_NEAR(state.StepDist, 0.1111329L, 5e-8L);
+  EXPECT_EXT_NEAR(state.StepDist, 0.1111329L, 5e-8L);
 }
 
 }  // namespace

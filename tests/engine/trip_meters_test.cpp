@@ -2,6 +2,7 @@
 
 #include "engine/count_direction.h"
 #include "engine_fixture.h"
+#include "support/extended_near.h"
 
 namespace ordax {
 namespace {
@@ -12,8 +13,8 @@ using testing::KmToLatDeg;
 TEST_F(EngineTest, StepDistanceIsTheFlatEarthStepInExtendedPrecision) {
   FixAt(36000, 49.0L, 10.0L);
   FixAt(36001, 49.001L, 10.0L);
-  EXPECT_NEAR(state.StepDist, 0.1111329L, 5e-8L);
-  EXPECT_NEAR(state.StepDLat, 0.001L, 1e-12L);
+  EXPECT_EXT_NEAR(state.StepDist, 0.1111329L, 5e-8L);
+  EXPECT_EXT_NEAR(state.StepDLat, 0.001L, 1e-12L);
   EXPECT_EQ(state.StepDLon, 0);
 
   // A degree of longitude at 60 degrees north is half the equator's.
@@ -25,7 +26,7 @@ TEST_F(EngineTest, StepDistanceIsTheFlatEarthStepInExtendedPrecision) {
   p.ProcessSentence(testing::Rmc(100, 60.0L, 10.0L));
   p.ProcessSentence(testing::Rmc(101, 60.0L, 10.001L));
   const long double equator = 6367444.5L * 0.001L * 3.1415926535897932385L / 180 / 1000;
-  EXPECT_NEAR(s.StepDist, equator / 2, 1e-9L);
+  EXPECT_EXT_NEAR(s.StepDist, equator / 2, 1e-9L);
 }
 
 TEST_F(EngineTest, FirstValidFixAndFixesOnTheZeroLinesGiveNoStep) {
@@ -34,7 +35,7 @@ TEST_F(EngineTest, FirstValidFixAndFixesOnTheZeroLinesGiveNoStep) {
   EXPECT_EQ(state.StepDist, 0);
   EXPECT_EQ(state.TotalTrip1, 0);
   FixAt(36002, 35.101, 136.1);
-  EXPECT_NEAR(state.StepDist, 0.1111329L, 5e-8L);
+  EXPECT_EXT_NEAR(state.StepDist, 0.1111329L, 5e-8L);
 }
 
 TEST_F(EngineTest, CountDirectionDecidesWhichWayTheMetersMove) {
@@ -53,12 +54,12 @@ TEST_F(EngineTest, CountDirectionDecidesWhichWayTheMetersMove) {
     SentenceProcessor p(s, clk, rec, "https://m");
     for (int i = 0; i < 4; ++i) p.ProcessSentence(testing::Rmc(100 + i, 35 + step * i, 136));
     const long double km = 0.3L;
-    EXPECT_NEAR(s.TotalTrip1, km, 1e-9L) << c.dir;
-    EXPECT_NEAR(s.TotalTrip2, km, 1e-9L) << c.dir;
-    EXPECT_NEAR(s.TcTrip, c.sign * km, 1e-9L) << c.dir;
-    EXPECT_NEAR(s.MapTrip, c.sign * km, 1e-9L) << c.dir;
-    EXPECT_NEAR(s.Trip, c.sign * km, 1e-9L) << c.dir;  // negative trip is never wrapped
-    EXPECT_NEAR(s.ReccTrip, c.sign * km, 1e-9L) << c.dir;
+    EXPECT_EXT_NEAR(s.TotalTrip1, km, 1e-9L) << c.dir;
+    EXPECT_EXT_NEAR(s.TotalTrip2, km, 1e-9L) << c.dir;
+    EXPECT_EXT_NEAR(s.TcTrip, c.sign * km, 1e-9L) << c.dir;
+    EXPECT_EXT_NEAR(s.MapTrip, c.sign * km, 1e-9L) << c.dir;
+    EXPECT_EXT_NEAR(s.Trip, c.sign * km, 1e-9L) << c.dir;  // negative trip is never wrapped
+    EXPECT_EXT_NEAR(s.ReccTrip, c.sign * km, 1e-9L) << c.dir;
     EXPECT_EQ(s.SsTrip, 0) << c.dir;
   }
 }
@@ -82,8 +83,8 @@ TEST_F(EngineTest, StagePhaseAndRulesDecideTheStageAndTcTrips) {
     NullRecorder rec;
     SentenceProcessor p(s, clk, rec, "https://m");
     for (int i = 0; i < 3; ++i) p.ProcessSentence(testing::Rmc(100 + i, 35 + step * i, 136));
-    EXPECT_NEAR(s.SsTrip, c.ss, 1e-9L) << c.phase << c.fia;
-    EXPECT_NEAR(s.TcTrip, c.tc, 1e-9L) << c.phase << c.fia;
+    EXPECT_EXT_NEAR(s.SsTrip, c.ss, 1e-9L) << c.phase << c.fia;
+    EXPECT_EXT_NEAR(s.TcTrip, c.tc, 1e-9L) << c.phase << c.fia;
   }
 }
 
@@ -91,7 +92,7 @@ TEST_F(EngineTest, TripWrapsAboveHundredOnTheUpperSideOnly) {
   FixAt(36000, 35, 136);
   state.Trip = 99.99L;
   FixAt(36001, 35 + KmToLatDeg(0.02L), 136);
-  EXPECT_NEAR(state.Trip, 0.01L, 1e-9L);
+  EXPECT_EXT_NEAR(state.Trip, 0.01L, 1e-9L);
   state.Trip = 100;
   FixAt(36002, 35 + KmToLatDeg(0.02L), 136);  // no movement: 100 is not above 100
   EXPECT_EQ(state.Trip, 100);
@@ -100,8 +101,8 @@ TEST_F(EngineTest, TripWrapsAboveHundredOnTheUpperSideOnly) {
 TEST_F(EngineTest, SimulateAddsTwoAndAHalfMetresPerRmcWithoutAFix) {
   state.CheckBoxTest = true;
   for (int i = 0; i < 5; ++i) FixAt(36000 + i, 0, 0, 0, 0, "V");
-  EXPECT_NEAR(state.TotalTrip1, 4 * 0.0025L, 1e-15L);
-  EXPECT_NEAR(state.TcTrip, 4 * 0.0025L, 1e-15L);
+  EXPECT_EXT_NEAR(state.TotalTrip1, 4 * 0.0025L, 1e-15L);
+  EXPECT_EXT_NEAR(state.TcTrip, 4 * 0.0025L, 1e-15L);
   EXPECT_EQ(state.StepDist, 0.0025L);
 }
 
@@ -113,7 +114,7 @@ TEST_F(EngineTest, StandingStillWithDriftAddsDistanceButNotRecentPositions) {
   FixAt(36004, 35.001, 136, 10);
   EXPECT_EQ(state.RecentPosCount, 1);
   EXPECT_EQ(state.RecentPosIndex, 1);
-  EXPECT_NEAR(state.RecentPos[0].Lat, 35.001L, 1e-9L);
+  EXPECT_EXT_NEAR(state.RecentPos[0].Lat, 35.001L, 1e-9L);
 }
 
 TEST_F(EngineTest, RecentPositionRingWrapsAt512) {
@@ -121,7 +122,7 @@ TEST_F(EngineTest, RecentPositionRingWrapsAt512) {
   for (int i = 1; i <= 600; ++i) FixAt(i, 35 + 0.0001L * i, 136, 20);
   EXPECT_EQ(state.RecentPosCount, 512);
   EXPECT_EQ(state.RecentPosIndex, 600 % 512);
-  EXPECT_NEAR(state.RecentPos[(600 - 1) % 512].Lat, 35.06L, 1e-9L);
+  EXPECT_EXT_NEAR(state.RecentPos[(600 - 1) % 512].Lat, 35.06L, 1e-9L);
 }
 
 TEST(DirectionButtons, PressingTheCurrentDirectionDoesNothing) {

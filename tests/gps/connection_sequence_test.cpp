@@ -9,6 +9,7 @@
 #include "gps/command_frame.h"
 #include "gps/line_assembler.h"
 #include "sim_fixture.h"
+#include "support/nmea_captures.h"
 
 namespace ordax::test {
 namespace {
@@ -276,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"LfOnly", {"--lf-only"}, false, false, false},
         // Sent before the firmware reply and now and then between epochs.
         FaultCase{"LongLine", {"--long-line"}, true, true, true}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ConnectionTest, HangUpIsSurvivedAndReconnectWorks) {
   SimProcess& sim = StartSim("gps", {"--hangup-after", "1.5"});
@@ -312,6 +313,7 @@ TEST_F(ConnectionTest, SynthesisedDriveReachesTheEngine) {
 }
 
 TEST_F(ConnectionTest, ReplayedCaptureReachesTheEngineInOrder) {
+  ORDAX_SKIP_WITHOUT_NMEA_CAPTURES();
   const std::string capture = std::string(ORDAX_NMEA_DIR) + "/qt_nmealog.nmea";
   std::vector<std::string> rmc;
   {

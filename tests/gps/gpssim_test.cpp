@@ -6,6 +6,7 @@
 
 #include "platform/serial_port.h"
 #include "sim_fixture.h"
+#include "support/nmea_captures.h"
 
 namespace ordax::test {
 namespace {
@@ -48,6 +49,7 @@ TEST_F(GpsSimTest, PowerUpOutputIsRmcGgaGsaGsvVtgOnceASecond) {
 }
 
 TEST_F(GpsSimTest, PacedReplayTakesTheCapturesOwnTime) {
+  ORDAX_SKIP_WITHOUT_NMEA_CAPTURES();
   // 156 RMC a second apart: paced, a second of replay holds a few of them only.
   const std::string capture = std::string(ORDAX_NMEA_DIR) + "/qt_nmealog.nmea";
   StartSim("gps", {"--replay", capture});

@@ -3,6 +3,7 @@
 #include "record/day_track.h"
 #include "record/mark_ring.h"
 #include "record/path_buffers.h"
+#include "support/extended_near.h"
 
 namespace ordax {
 namespace {
@@ -28,7 +29,7 @@ TEST(PathBuffers, ReverseCourseLiesInZeroToThreeSixty) {
     PathBuffers p;
     s.GpsHeading = c.course;
     SampleSsPoint(s, p, kDay + 0.5);
-    EXPECT_NEAR(p.PathCourse[0], c.stored, 1e-12L) << c.course;
+    EXPECT_EXT_NEAR(p.PathCourse[0], c.stored, 1e-12L) << c.course;
   }
 }
 
@@ -120,8 +121,8 @@ TEST_F(DayTrackTest, DistanceAndElapsedTimeAccumulate) {
   Sample(10, 0, 1, 0, 35.5 + tenMetresNorth, 136.25);
   ASSERT_EQ(track.DayTrackCount, 2);
   const PathRecord& r = track.Records[1];
-  EXPECT_NEAR(r.Trip, 0.010L, 1e-12L);
-  EXPECT_NEAR(r.ElapsedSeconds, 1, 1e-6L);
+  EXPECT_EXT_NEAR(r.Trip, 0.010L, 1e-12L);
+  EXPECT_EXT_NEAR(r.ElapsedSeconds, 1, 1e-6L);
   EXPECT_NEAR(r.ElapsedDays, 1.0 / 86400, 1e-11);
   EXPECT_EQ(r.Course, 90);
   EXPECT_EQ(r.Sats, 7);

@@ -15,6 +15,7 @@
 #include "replay/nmea_input.h"
 #include "replay/replay_options.h"
 #include "replay_test_util.h"
+#include "support/extended_near.h"
 #include "support/stream_tool.h"
 
 namespace ordax {
@@ -113,8 +114,8 @@ TEST_F(ReplayRun, PrintsEveryFieldInTableOrderThenCountsThenTheLog) {
   EXPECT_EQ(r["GpsAlt"], "120");
   EXPECT_EQ(r["DayTrackCount"], "2");
   EXPECT_EQ(r["RecentPosCount"], "2");
-  EXPECT_NEAR(r.Number("TcTrip"), 2 * 0.1111329L, 1e-6L);
-  EXPECT_NEAR(r.Number("FixTime"), Local(2024, 5, 18, 10, 0, 2, 0), 1e-9);
+  EXPECT_EXT_NEAR(r.Number("TcTrip"), 2 * 0.1111329L, 1e-6L);
+  EXPECT_EXT_NEAR(r.Number("FixTime"), Local(2024, 5, 18, 10, 0, 2, 0), 1e-9);
   EXPECT_NE(r["CurPosUrl"].find("+(2024/05/18 10:00:02)"), std::string::npos);
 }
 
@@ -122,12 +123,12 @@ TEST_F(ReplayRun, ActionsRunBeforeTheFirstLineAtOrAfterThemWithTheClockAtTheirTi
   const Outcome r = WithActions({"10:00:01.000 map", "10:00:01.250 mark", "10:00:09 trip"});
   ASSERT_EQ(r.status, 0) << r.err;
   // The map point at exactly the second fix's time is handled by that fix: f = 1.
-  EXPECT_NEAR(r.Number("MapPressTime"), Local(2024, 5, 18, 10, 0, 1, 0), 1e-9);
-  EXPECT_NEAR(r.Number("MapLat"), lat0 + 0.001L, 1e-9L);
-  EXPECT_NEAR(r.Number("MapTripStack"), 0.1111329L, 1e-6L);
+  EXPECT_EXT_NEAR(r.Number("MapPressTime"), Local(2024, 5, 18, 10, 0, 1, 0), 1e-9);
+  EXPECT_EXT_NEAR(r.Number("MapLat"), lat0 + 0.001L, 1e-9L);
+  EXPECT_EXT_NEAR(r.Number("MapTripStack"), 0.1111329L, 1e-6L);
   // The mark a quarter of the way through the last step.
-  EXPECT_NEAR(r.Number("MarkPressTime"), Local(2024, 5, 18, 10, 0, 1, 250), 1e-9);
-  EXPECT_NEAR(r.Number("MarkLat"), lat0 + 0.00125L, 1e-9L);
+  EXPECT_EXT_NEAR(r.Number("MarkPressTime"), Local(2024, 5, 18, 10, 0, 1, 250), 1e-9);
+  EXPECT_EXT_NEAR(r.Number("MarkLat"), lat0 + 0.00125L, 1e-9L);
   ASSERT_GE(r.log.size(), 4u);
   EXPECT_EQ(r.log[0], "<<MARK>>");
   EXPECT_EQ(r.log[2], "10:00:02");
@@ -140,10 +141,10 @@ TEST_F(ReplayRun, ActionsRunBeforeTheFirstLineAtOrAfterThemWithTheClockAtTheirTi
 TEST_F(ReplayRun, LatencyDelaysTheClockBehindEachFix) {
   const Outcome r = WithActions({"10:00:01.200 mark"}, {"--latency", "300"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NEAR(r.Number("FixTime"), Local(2024, 5, 18, 10, 0, 2, 300), 1e-9);
+  EXPECT_EXT_NEAR(r.Number("FixTime"), Local(2024, 5, 18, 10, 0, 2, 300), 1e-9);
   // The clock read 10:00:01.300 at the second fix, so the mark went in before it,
   // 0.9 of the way from 10:00:00.300 to 10:00:01.300.
-  EXPECT_NEAR(r.Number("MarkLat"), lat0 + 0.001L - 0.001L * 0.1L / 1.0L, 1e-9L);
+  EXPECT_EXT_NEAR(r.Number("MarkLat"), lat0 + 0.001L - 0.001L * 0.1L / 1.0L, 1e-9L);
 }
 
 TEST_F(ReplayRun, DirectionSimulateAndSetActOnTheState) {
@@ -155,9 +156,9 @@ TEST_F(ReplayRun, DirectionSimulateAndSetActOnTheState) {
   EXPECT_EQ(r["CheckBoxTest"], "1");
   // First step counted up into the stage (and the TC trip under FIA); the
   // second was held; the last, simulated, went only to the totalisers.
-  EXPECT_NEAR(r.Number("SsTrip"), 0.1111329L, 1e-6L);
-  EXPECT_NEAR(r.Number("TcTrip"), 0.1111329L, 1e-6L);
-  EXPECT_NEAR(r.Number("TotalTrip1"), 0.1111329L + 0.0025L, 1e-6L);
+  EXPECT_EXT_NEAR(r.Number("SsTrip"), 0.1111329L, 1e-6L);
+  EXPECT_EXT_NEAR(r.Number("TcTrip"), 0.1111329L, 1e-6L);
+  EXPECT_EXT_NEAR(r.Number("TotalTrip1"), 0.1111329L + 0.0025L, 1e-6L);
 }
 
 // The panels block printed at `time`, without its heading line.
@@ -254,11 +255,11 @@ TEST(Replay, DateMovesOnAtLocalMidnightForSentencesAndActions) {
   const std::string actions = WriteTemp("midnight.txt", {"23:59:59.500 trip", "00:00:01.500 mark"});
   const Outcome r = RunWith({"--bias", "0", "--date", "2024-12-31", "--actions", actions, nmea});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NEAR(r.Number("FixTime"), Local(2025, 1, 1, 0, 0, 2, 0), 1e-9);
-  EXPECT_NEAR(r.Number("TripPressTime"), Local(2024, 12, 31, 23, 59, 59, 500), 1e-9);
-  EXPECT_NEAR(r.Number("MarkPressTime"), Local(2025, 1, 1, 0, 0, 1, 500), 1e-9);
+  EXPECT_EXT_NEAR(r.Number("FixTime"), Local(2025, 1, 1, 0, 0, 2, 0), 1e-9);
+  EXPECT_EXT_NEAR(r.Number("TripPressTime"), Local(2024, 12, 31, 23, 59, 59, 500), 1e-9);
+  EXPECT_EXT_NEAR(r.Number("MarkPressTime"), Local(2025, 1, 1, 0, 0, 1, 500), 1e-9);
   // The trip press a quarter into the 2 s step across midnight.
-  EXPECT_NEAR(r.Number("Trip1"), 0.1111329L / 4, 1e-6L);
+  EXPECT_EXT_NEAR(r.Number("Trip1"), 0.1111329L / 4, 1e-6L);
   EXPECT_EQ(r.err, "");
 }
 
@@ -278,7 +279,7 @@ TEST(Replay, OnlyGpLinesGoInAndTraceFollowsEachRmc) {
             "10:00:01.500 GpsSec=1 GpsSecFrac=0.5 FixValid=1 GpsAlt=0\n");
   EXPECT_EQ(r["GpsAlt"], "77");
   EXPECT_EQ(r["DayTrackCount"], "0") << "no fix on a whole second after the first";
-  EXPECT_NEAR(r.Number("TcTrip"), 0.1111329L, 1e-6L);
+  EXPECT_EXT_NEAR(r.Number("TcTrip"), 0.1111329L, 1e-6L);
 }
 
 TEST(Replay, LinesLongerThanAnySentenceAreDropped) {
@@ -332,7 +333,7 @@ TEST(Replay, DefaultsComeFromThePcClock) {
   const Outcome r = RunWith({nmea}, &pc);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r["TimeZoneBias"], "-540");
-  EXPECT_NEAR(r.Number("FixTime"), Local(2024, 5, 18, 10, 0, 0, 0), 1e-9);
+  EXPECT_EXT_NEAR(r.Number("FixTime"), Local(2024, 5, 18, 10, 0, 0, 0), 1e-9);
 }
 
 TEST(Replay, HelpGoesToStdout) {

@@ -5,6 +5,7 @@
 #include "engine/sentence_processor.h"
 #include "replay/nmea_input.h"
 #include "replay_test_util.h"
+#include "support/nmea_captures.h"
 
 namespace ordax {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 // The replay clock must read each line's time exactly as the sentence processor
 // converts it, or presses land on the wrong side of a fix.
 TEST(LocalMillisOfLine, AgreesWithTheSentenceProcessorOnCapturesAndGarbage) {
+  ORDAX_SKIP_WITHOUT_NMEA_CAPTURES();
   std::vector<std::string> lines = {
       "$GPRMC,123519.2,A,,,,,,,,,,A",
       "$GPRMC,123519.20,A,,,,,,,,,,A",

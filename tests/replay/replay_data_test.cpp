@@ -11,6 +11,8 @@
 
 #include "replay/replay_app.h"
 #include "replay_test_util.h"
+#include "support/extended_near.h"
+#include "support/nmea_captures.h"
 
 namespace ordax {
 namespace {
@@ -48,6 +50,7 @@ int RunTool(const std::string& command, std::string& output) {
 // folder that already holds a results row and a mark: the folder ends up as the
 // car PC's would after that drive and exit.
 TEST(ReplayDataFolder, RealCaptureLeavesTheFilesOfTheDay) {
+  ORDAX_SKIP_WITHOUT_NMEA_CAPTURES();
   const fs::path dir = fs::path(testing::TestTempDir()) / "replay_data_qt";
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -113,7 +116,7 @@ TEST(ReplayDataFolder, RealCaptureLeavesTheFilesOfTheDay) {
   for (std::size_t r = 0; r < ssBytes.size(); r += 128) {
     double days = 0;
     std::memcpy(&days, ssBytes.data() + r + 8, 8);
-    EXPECT_NEAR(X87At(ssBytes, r + 16), days * 86400, 1e-6L);
+    EXPECT_EXT_NEAR(X87At(ssBytes, r + 16), days * 86400, 1e-6L);
     const long double trip = X87At(ssBytes, r + 112);
     EXPECT_GE(trip, lastTrip);
     lastTrip = trip;
@@ -122,7 +125,7 @@ TEST(ReplayDataFolder, RealCaptureLeavesTheFilesOfTheDay) {
     }
   }
   // The finish point carries the stage trip (the table shows it cut to 1.02 km).
-  EXPECT_NEAR(lastTrip, 1.0277L, 0.0005L);
+  EXPECT_EXT_NEAR(lastTrip, 1.0277L, 0.0005L);
 
   // The team's tool reads every file back.
   for (const fs::path& f : {ss, day}) {
@@ -137,6 +140,7 @@ TEST(ReplayDataFolder, RealCaptureLeavesTheFilesOfTheDay) {
 }
 
 TEST(ReplayDataFolder, UnwritableFolderIsReportedAndTheRunStillPrints) {
+  ORDAX_SKIP_WITHOUT_NMEA_CAPTURES();
   const fs::path dir = fs::path(testing::TestTempDir()) / "replay_data_blocked";
   fs::remove_all(dir);
   fs::create_directories(dir);

@@ -10,6 +10,16 @@ cmake_minimum_required(VERSION 3.22)
 # Map links must not depend on the caller's environment.
 unset(ENV{ORDAX_MAP_BASE_URL})
 
+# The real captures live outside the project: a clone without them skips their
+# cases (the test's SKIP_REGULAR_EXPRESSION matches this line).
+if(NOT DRIVEGEN)
+  get_filename_component(nmea_dir "${NMEA}" DIRECTORY)
+  if(NOT IS_DIRECTORY "${nmea_dir}")
+    message(STATUS "skipped: real NMEA captures not found: no folder ${nmea_dir}")
+    return()
+  endif()
+endif()
+
 string(REPLACE "|" ";" replay_args "${ARGS}")
 get_filename_component(actual_dir "${ACTUAL}" DIRECTORY)
 file(MAKE_DIRECTORY "${actual_dir}")

@@ -15,6 +15,7 @@
 #include "session/path_save_request.h"
 #include "session/startup_exit_files.h"
 #include "support/file_test_support.h"
+#include "support/nmea_captures.h"
 #include "support/run_tool.h"
 
 #ifdef ORDAX_DTB_TOOL
@@ -70,6 +71,7 @@ class RealDriveFilesTest : public ::testing::Test {
 };
 
 TEST_F(RealDriveFilesTest, StoredFilesReadBackWithTheFileTool) {
+  ORDAX_SKIP_WITHOUT_NMEA_CAPTURES();
   const int rmcCount = Drive(std::string(ORDAX_NMEA_DIR) + "/tizen_replay_2009.nmea", [&](int k) {
     const Timestamp press = clock_.Now() + kSecond / 2;
     const FixGuard guard(s_);

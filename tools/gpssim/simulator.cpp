@@ -180,7 +180,8 @@ int Simulator::Run() {
   char buffer[1024];
   while (!stop_) {
     const int64_t now = NowMs();
-    if (options_.hangupAfter >= 0 && !hungUp_ && now >= options_.hangupAfter * 1000) {
+    if (options_.hangupAfter >= 0 && !hungUp_ &&
+        static_cast<double>(now) >= options_.hangupAfter * 1000) {
       hungUp_ = true;
       Unplug();
       log_.Write(now, "hangup");
