@@ -1,0 +1,34 @@
+#include "ui/paint_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ordax {
+
+PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
+  // The picture covers the whole box; nothing beneath needs drawing.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PaintBox::ShowImage(QImage image) {
+  image_ = std::move(image);
+  repaint();
+}
+
+void PaintBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (image_.size() != size()) p.fillRect(rect(), palette().color(QPalette::Button));
+  if (!image_.isNull()) p.drawImage(0, 0, image_);
+}
+
+void PaintBox::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!image_.isNull() && image_.size() != size()) emit repaintWanted();
+}
+
+void PaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit doubleClicked();
+  QWidget::mouseDoubleClickEvent(event);
+}
+
+}  // namespace ordax
