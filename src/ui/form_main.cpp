@@ -63,6 +63,7 @@ FormMain::FormMain(TripSession& session, Options options, WindowDialogs* dialogs
   setFont(DesignFont(FontFace::Tahoma, kBaseFont));
   BuildWindow();
   tripDlg_ = new TripDlg(Find<QLabel>("PanelTrip0"), this);
+  ApplyScale(layout_.Scale());
   WireControls();
 
   link_.SetSentenceSink([this](std::string_view line) { session_.ProcessSentence(line); });
@@ -371,8 +372,9 @@ void FormMain::ApplyScale(double scale) {
   for (int c = 0; c < ResultsTable::kColumns; ++c) {
     grid_->setColumnWidth(c, layout_.Scaled(kResultsColumnWidths[c]));
   }
-  grid_->verticalHeader()->setDefaultSectionSize(layout_.Scaled(kResultsRowHeight));
+  // The rows keep their design height whatever the font would ask for.
   grid_->verticalHeader()->setMinimumSectionSize(1);
+  grid_->verticalHeader()->setDefaultSectionSize(layout_.Scaled(kResultsRowHeight));
   grid_->horizontalHeader()->setFixedHeight(layout_.Scaled(kResultsRowHeight));
   tripDlg_->SetScale(scale);
   FillLogPage();
