@@ -18,6 +18,10 @@ constexpr Rgb kRed = 0xFF0000;
 constexpr Rgb kLime = 0x00FF00;
 constexpr Rgb kYellow = 0xFFFF00;
 constexpr Rgb kBlue = 0x0000FF;
+constexpr Rgb kSilver = 0xC0C0C0;
+constexpr Rgb kLightAqua = 0x80FFFF;
+constexpr Rgb kOrange = 0xFF8000;
+constexpr Rgb kPaleYellow = 0xFFFF9D;
 
 enum class Bevel : uint8_t { None, Raised, Lowered };
 
@@ -32,6 +36,15 @@ struct ControlView {
   bool Down = false;               // a speed button held down
   Bevel BevelOuter = Bevel::None;  // panels: raised or lowered
 };
+
+// A control's design state: its caption and font colour, shown or hidden.
+inline ControlView Design(std::string_view caption, Rgb color = kBlack, bool visible = true) {
+  ControlView v;
+  v.Caption.assign(caption);
+  v.Color = color;
+  v.Visible = visible;
+  return v;
+}
 
 // Every control the display logic drives, by name, in the order they were
 // added. Writers only change what differs and remember what changed, so the

@@ -18,4 +18,9 @@ Extended TenMetreValue(Extended km) {
   return static_cast<Extended>(metres / 10) / 100;
 }
 
+Extended HundredMetreValue(Extended km) {
+  const long long metres = RoundHalfEven(km * 1000);
+  return static_cast<Extended>(metres / 100) / 10;
+}
+
 }  // namespace ordax

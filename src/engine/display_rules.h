@@ -18,5 +18,7 @@ ClockSplit SplitClock(Extended t);
 
 // Distance in km cut to whole tens of metres, after rounding to the metre.
 Extended TenMetreValue(Extended km);
+// The same cut to whole hundreds of metres, for the total trips.
+Extended HundredMetreValue(Extended km);
 
 }  // namespace ordax

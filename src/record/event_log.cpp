@@ -26,6 +26,13 @@ void EventLog::SetLines(const std::vector<std::string>& lines) {
   lines_.assign(lines.begin(), lines.end());
 }
 
+bool EventLog::TakeOverEdits(const std::vector<std::string>& edited) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (edited.size() < lines_.size()) return false;
+  lines_.assign(edited.begin(), edited.end());
+  return true;
+}
+
 std::size_t EventLog::Size() const {
   std::lock_guard<std::mutex> guard(lock_);
   return lines_.size();

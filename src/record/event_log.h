@@ -24,6 +24,11 @@ class EventLog {
   std::vector<std::string> Lines() const;
   // Replaces the whole log, for the take-over of the user's edits.
   void SetLines(const std::vector<std::string>& lines);
+  // The take-over of the Log page's memo: its lines replace the log when it
+  // holds at least as many; fewer means entries came in while it was open (or
+  // lines were deleted), and the log stays. One step under the lock, so no entry
+  // slips in between the count and the replacement. Returns whether it replaced.
+  bool TakeOverEdits(const std::vector<std::string>& edited);
   std::size_t Size() const;
   bool Empty() const { return Size() == 0; }
   const std::string& MapBaseUrl() const { return mapBaseUrl_; }

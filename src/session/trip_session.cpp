@@ -17,8 +17,14 @@ TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseU
       processor_(state_, clock_, recording_, std::move(mapBaseUrl)),
       results_(std::make_unique<ResultsTable>()),
       ways_(std::make_unique<WayPoints>()),
-      ref_(std::make_unique<ReferencePath>()) {
+      ref_(std::make_unique<ReferencePath>()),
+      display_(view_, state_, clock_, recording_, buttons_, errors_,
+               [this] { HandlePathSaveRequest(); }),
+      headUp_(view_),
+      popup_(view_),
+      pages_(log_) {
   results_->WriteHeadings();
+  headUp_.SetHeadingUp(settings_.HeadUp);
 }
 
 void TripSession::StartUp(const std::string& programFolder) {
@@ -28,6 +34,7 @@ void TripSession::StartUp(const std::string& programFolder) {
   }
   LoadFilesAtStartup(programFolder, folders_, settings_, state_, *results_, marks_, *ways_,
                      errors_);
+  headUp_.SetHeadingUp(settings_.HeadUp);
 }
 
 void TripSession::UseDataFolder(const std::string& dataFolder) {
@@ -38,6 +45,16 @@ void TripSession::UseDataFolder(const std::string& dataFolder) {
 bool TripSession::HandlePathSaveRequest() {
   return ordax::HandlePathSaveRequest(state_, *path_, *ref_, *results_, csv_, folders_.DataFolder,
                                       clock_, errors_);
+}
+
+void TripSession::PanelHeadUpClick() {
+  headUp_.PanelHeadUpClick();
+  settings_.HeadUp = headUp_.HeadingUp();
+}
+
+void TripSession::SetHeadingUp(bool headingUp) {
+  headUp_.SetHeadingUp(headingUp);
+  settings_.HeadUp = headingUp;
 }
 
 bool TripSession::SaveFilesAtExit() {

@@ -1,9 +1,17 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "display/cycle_timer.h"
+#include "display/display_refresh.h"
+#include "display/head_up_switch.h"
+#include "display/map_step.h"
+#include "display/page_switch.h"
+#include "display/trip_popup.h"
+#include "display/view_set.h"
 #include "engine/count_direction.h"
 #include "engine/rally_state.h"
 #include "engine/sentence_processor.h"
@@ -25,7 +33,8 @@ namespace ordax {
 // One day in the car: the rally state with its recording structures, the
 // sentence processor, the direction buttons, the results table, waypoints,
 // reference path and CSV switch, with the start-up and exit file sequences,
-// the data folder change and the deferred path store. The window drives one,
+// the data folder change, the refresh tick with the view of every control it
+// drives, and the deferred path store. The window drives one,
 // the replay tool another; both run the same wiring. Toolkit-free: the user is
 // reached only through the prompt interfaces.
 class TripSession {
@@ -37,7 +46,7 @@ class TripSession {
 
   // Start-up, in order: the time-zone bias and TC start from the PC clock, then
   // the settings file in `programFolder` and the data folder's results table,
-  // marks and waypoints.
+  // marks and waypoints. PanelHeadUp takes the stored orientation.
   void StartUp(const std::string& programFolder);
   // The data folder alone, loaded as start-up loads it (no settings file).
   void UseDataFolder(const std::string& dataFolder);
@@ -47,6 +56,36 @@ class TripSession {
 
   // The tick's path step: stores a finished stage or recce path, when one waits.
   bool HandlePathSaveRequest();
+
+  // TimerCycle's tick with the page at `pageIndex` selected: header, automatic
+  // stage start, page refresh with the stage map, flashes, then the path step.
+  // Main thread; never throws, a failure is shown on `errors`.
+  void TimerCycleTimer(int pageIndex) { display_.TimerCycleTimer(pageIndex); }
+  // The stage map's step of the tick (none: no map is drawn).
+  void SetStageMap(StageMapStep* map) { display_.SetStageMap(map); }
+  // TimerCycle, stopped at the start of each tick and started again at its end.
+  void SetCycleTimer(CycleTimer* timer) { display_.SetCycleTimer(timer); }
+  // What the display logic writes; the window applies View().TakeChanged().
+  ViewSet& View() { return view_; }
+  const ViewSet& View() const { return view_; }
+  // The controls the tick writes, in the view's order.
+  std::span<const ViewSet::Id> TickControls() const { return display_.Controls(); }
+
+  // PageControl1: the selected page (the GPS page at start) and its change.
+  int SelectedPage() const { return pages_.Selected(); }
+  void PageControl1Changing(LogMemo& memo) { pages_.PageControl1Changing(memo); }
+  bool PageControl1Change(int index, LogMemo& memo) {
+    return pages_.PageControl1Change(index, memo);
+  }
+  PageSwitch& Pages() { return pages_; }
+
+  // PanelHeadUp: the map orientation, kept as the HeadUp setting.
+  void PanelHeadUpClick();
+  void SetHeadingUp(bool headingUp);
+  bool HeadingUp() const { return headUp_.HeadingUp(); }
+
+  // The trip popup's content and timer, driven by the window.
+  TripPopup& Popup() { return popup_; }
 
   // Exit: the settings file, then the data folder's marks, log and day track.
   bool SaveFilesAtExit();
@@ -105,6 +144,11 @@ class TripSession {
   CsvSwitch csv_;
   Folders folders_;
   Settings settings_;
+  ViewSet view_;
+  DisplayRefresh display_;
+  HeadUpSwitch headUp_;
+  TripPopup popup_;
+  PageSwitch pages_;
 };
 
 }  // namespace ordax

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "display/cycle_timer.h"
+#include "display/flash_table.h"
+#include "display/header_bar.h"
+#include "display/map_step.h"
+#include "display/map_trip_panels.h"
+#include "display/recc_panels.h"
+#include "display/ss_panels.h"
+#include "display/tc_panels.h"
+#include "display/view_set.h"
+#include "engine/count_direction.h"
+#include "engine/rally_state.h"
+#include "engine/recorder.h"
+#include "platform/clock.h"
+#include "platform/prompts.h"
+
+namespace ordax {
+
+// The refresh tick, TimerCycleTimer: the header, the automatic stage start, the
+// page refresh of the selected page with its stage map, the flash countdowns
+// and the deferred path save, in that order. Under FixLock it applies its own
+// writes to the state and copies what it shows; it formats and writes the view
+// after releasing the lock, and draws the map without holding it. A failure in
+// one step is shown and the others still run, so the refresh never stops.
+class DisplayRefresh {
+ public:
+  // `pathSave` stores a finished path when one waits (the session's
+  // HandlePathSaveRequest); `errors` shows a failure inside a tick.
+  DisplayRefresh(ViewSet& view, RallyState& state, Clock& pcClock, Recorder& recorder,
+                 DirectionButtons& buttons, MessageSink& errors, std::function<void()> pathSave);
+  DisplayRefresh(const DisplayRefresh&) = delete;
+  DisplayRefresh& operator=(const DisplayRefresh&) = delete;
+
+  // The stage map's part of the page refresh; none draws nothing.
+  void SetStageMap(StageMapStep* map) { map_ = map; }
+  // TimerCycle, stopped and restarted around each tick; none for a caller that
+  // schedules the ticks itself.
+  void SetCycleTimer(CycleTimer* timer) { timer_ = timer; }
+
+  // One tick with the page at `pageIndex` selected (PageIndex).
+  void TimerCycleTimer(int pageIndex);
+
+  // Every control the tick writes, in the order they were added to the view.
+  std::span<const ViewSet::Id> Controls() const { return controls_; }
+
+ private:
+  template <class Step>
+  void Guarded(Step&& step);
+  void Report(const std::string& text);
+
+  ViewSet& view_;
+  RallyState& state_;
+  Clock& clock_;
+  Recorder& recorder_;
+  DirectionButtons& buttons_;
+  MessageSink& errors_;
+  std::function<void()> pathSave_;
+  StageMapStep* map_ = nullptr;
+  CycleTimer* timer_ = nullptr;
+
+  std::size_t firstControl_;
+  HeaderBar header_;
+  SsPanels ss_;
+  TcPanels tc_;
+  MapTripPanels stgMap_;
+  ReccPanels recc_;
+  FlashTable flash_;
+  std::vector<ViewSet::Id> controls_;
+
+  bool failed_ = false;  // a step of this tick failed
+  std::string lastFailure_;
+};
+
+}  // namespace ordax

@@ -1,0 +1,52 @@
+#include "display/header_bar.h"
+
+#include "engine/text.h"
+
+namespace ordax {
+
+HeaderBar::HeaderBar(ViewSet& view)
+    : view_(view),
+      clock1_(view.Add("PanelClock1", Design("00:00:00", kPaleYellow))),
+      gpsClock_(view.Add("LabelGpsClock", Design("00:00:00"))),
+      okNg_(view.Add("LabelGpsOkNg", Design("- - - - - -"))),
+      ido_(view.Add("LabelGpsIdo", Design("N35.123456"))),
+      keido_(view.Add("LabelGpsKeido", Design("E136.123456"))),
+      spd_(view.Add("LabelGpsSpd", Design("123.45km/h"))),
+      elv_(view.Add("LabelGpsElv", Design("123m"))),
+      dir_(view.Add("LabelGpsDir", Design("360.0"))),
+      adn_(view.Add("LabelGpsADN", Design("*"))) {}
+
+HeaderBar::Flags HeaderBar::TakeFlags(const FixGuard& g) {
+  RallyData& s = g.State();
+  Flags f;
+  f.Connected = s.GpsConnected;
+  if (!f.Connected) return f;
+  f.NewFix = s.NewFix;
+  f.AltNew = s.GpsAltNew;
+  s.NewFix = false;
+  s.GpsAltNew = false;
+  return f;
+}
+
+void HeaderBar::Write(const Flags& f, const RallyData& s, Timestamp pcNow) {
+  if (!f.Connected) {
+    const LocalDateTime t = DecodeDateTime(pcNow);
+    view_.SetCaption(clock1_, Format("%.2d:%.2d:%.2d", {t.Hour, t.Minute, t.Second}));
+    return;
+  }
+  if (f.NewFix) {
+    const std::string clock = Format("%.2d:%.2d:%.2d", {s.GpsHour, s.GpsMin, s.GpsSec});
+    view_.SetCaption(clock1_, clock);
+    view_.SetCaption(gpsClock_, clock);
+    view_.SetCaption(okNg_, s.FixValid ? "available" : "- - - - - -");
+    view_.SetColor(okNg_, s.FixValid ? kBlack : kRed);
+    view_.SetCaption(ido_, Format("%s%.6f", {s.GpsNs, s.GpsLat}));
+    view_.SetCaption(keido_, Format("%s%.6f", {s.GpsEw, s.GpsLon}));
+    view_.SetCaption(spd_, Format("%.2fkm/h", {s.GpsSpeed}));
+    view_.SetCaption(dir_, Format("%.1f", {s.GpsHeading}));
+    view_.SetCaption(adn_, s.GpsMode);
+  }
+  if (f.AltNew) view_.SetCaption(elv_, Format("%.1fm", {s.GpsAlt}));
+}
+
+}  // namespace ordax

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace ordax {
+
+// The tabs of PageControl1 by index; the tick tells the pages apart by it.
+enum PageIndex : int {
+  kPageStg = 0,   // TabSheetRecc
+  kPageRecc = 1,  // TabSheetSS
+  kPageGps = 2,   // TabSheetGps, selected at program start
+  kPageLog = 3,   // TabSheetLog
+  kPageData = 4,  // TabSheetData
+};
+constexpr int kPageCount = 5;
+
+// The tab captions, by index.
+constexpr std::array<std::string_view, kPageCount> kPageCaptions = {"Stg", "Recc", "GPS", "Log",
+                                                                    "Data"};
+
+// The index of the tab with `caption`; nothing for a caption no tab has.
+inline std::optional<int> PageIndexOfCaption(std::string_view caption) {
+  for (int i = 0; i < kPageCount; ++i) {
+    if (kPageCaptions[static_cast<std::size_t>(i)] == caption) return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace ordax
