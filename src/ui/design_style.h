@@ -8,14 +8,9 @@
 
 namespace ordax {
 
-// Colours of the window's design (RGB).
-constexpr Rgb kSilver = 0xC0C0C0;
-constexpr Rgb kLightAqua = 0x80FFFF;
-constexpr Rgb kPaleYellow = 0xFFFF9D;
-constexpr Rgb kOrange = 0xFF8000;
+// Colours of the window's design (RGB) beside those of the view.
 constexpr Rgb kGreen = 0x008000;
 constexpr Rgb kGray = 0x808080;
-constexpr Rgb kNavy = 0x000080;
 
 QColor ToQColor(Rgb rgb);
 

@@ -56,13 +56,17 @@ FormMain::FormMain(TripSession& session, Options options, WindowDialogs* dialogs
     : session_(session),
       ownDialogs_(dialogs ? nullptr : std::make_unique<QtWindowDialogs>(this)),
       dialogs_(dialogs ? *dialogs : *ownDialogs_),
+      mapCanvas_([this](MapBox box, const QImage& image) {
+        (box == MapBox::Ss ? paintBoxSs_ : paintBoxRecc_)->ShowImage(image);
+      }),
+      stageMap_(session.State(), session.Marks(), session.Ways(), session.Reference(), mapCanvas_),
       link_(mainThread_, std::move(options.Ports)),
       sequence_(session.State(), link_, *this) {
   setObjectName("FormMain");
   setWindowTitle(kCaption);
   setFont(DesignFont(FontFace::Tahoma, kBaseFont));
   BuildWindow();
-  tripDlg_ = new TripDlg(Find<QLabel>("PanelTrip0"), this);
+  tripDlg_ = new TripDlg(this);
   ApplyScale(layout_.Scale());
   WireControls();
 
@@ -80,13 +84,17 @@ FormMain::FormMain(TripSession& session, Options options, WindowDialogs* dialogs
 
   timerCycle_.setObjectName("TimerCycle");
   timerCycle_.setSingleShot(true);
-  timerCycle_.setInterval(kTimerCycleMs);
+  timerCycle_.setInterval(CycleTimer::kIntervalMs);
   timerCycle_.callOnTimeout([this] { TimerCycleTimer(); });
+  session_.SetCycleTimer(this);
+  session_.SetStageMap(this);
   timerCycle_.start();
 }
 
 FormMain::~FormMain() {
   timerCycle_.stop();
+  session_.SetCycleTimer(nullptr);
+  session_.SetStageMap(nullptr);
   link_.ClosePort();
 }
 
@@ -154,9 +162,9 @@ void FormMain::WireControls() {
   clicked("SpeedButtonJrc", [this] { SyncRuleButtons(); });
   clicked("SpeedButtonWrc", [this] { SyncRuleButtons(); });
   connect(Find<PanelLabel>("PanelHeadUp"), &PanelLabel::clicked, this, [this] {
-    Settings& settings = session_.WindowSettings();
-    settings.HeadUp = !settings.HeadUp;
-    SyncHeadUp();
+    session_.PanelHeadUpClick();
+    stageMap_.SetHeadUp(session_.HeadingUp());
+    ApplyViews(false);
   });
   clicked("SpeedButtonCurPos", [this] { session_.SpeedButtonCurPosClick(dialogs_); });
 
@@ -192,10 +200,22 @@ void FormMain::WireControls() {
     ButtonSsDatSaveClick(session_.Results(), session_.FileFolders().DataFolder, dialogs_, dialogs_);
   });
 
-  doubleClicked("PanelTrip0", [this] { tripDlg_->Toggle(); });
+  doubleClicked("PanelTrip0", [this] { PanelTrip0DblClick(); });
+  tripDlg_->TripTimer().callOnTimeout(this, [this] { TripTimerTimer(); });
+  for (PaintBox* box : {paintBoxSs_, paintBoxRecc_}) {
+    const MapBox which = box == paintBoxSs_ ? MapBox::Ss : MapBox::Recc;
+    connect(box, &PaintBox::doubleClicked, this, [this] {
+      PaintBoxSSDblClick(session_.State(), session_.Reference(), session_.FileFolders().DataFolder,
+                         dialogs_);
+    });
+    connect(box, &PaintBox::repaintWanted, this, [this, which] {
+      SyncMapBoxes();
+      DrawStageMap(which);
+    });
+  }
 
   connect(pageControl_, &QTabWidget::currentChanged, this, [this](int entered) {
-    PageControl1Changing(currentPage_);
+    session_.PageControl1Changing(*this);
     currentPage_ = entered;
     PageControl1Change(entered);
   });
@@ -219,7 +239,7 @@ void FormMain::LoadControlsFromSession() {
   Find<QLabel>("LabelMapK2")->setText(k);
   SyncDirectionButtons();
   SyncRuleButtons();
-  SyncHeadUp();
+  stageMap_.SetHeadUp(session_.HeadingUp());
   SyncCsvSwitch();
   SyncDataPath();
   results_->Sync();
@@ -255,31 +275,79 @@ void FormMain::ShowConfirmation(const std::string& text) {
 // --- The refresh ------------------------------------------------------------
 
 void FormMain::TimerCycleTimer() {
-  timerCycle_.stop();
+  // The session stops and restarts TimerCycle itself; this is for what the
+  // window does after the tick.
   try {
     RunTick();
   } catch (const std::exception& e) {
     dialogs_.ShowError(e.what());
-  } catch (...) {
-    dialogs_.ShowError("unknown failure in the display refresh");
   }
-  timerCycle_.start();
+  if (!timerCycle_.isActive()) timerCycle_.start();
 }
 
 void FormMain::RunTick() {
-  session_.HandlePathSaveRequest();
+  session_.TimerCycleTimer(currentPage_);
   ApplyViews(false);
   SyncDirectionButtons();
   if (currentPage_ == kPageData) results_->Sync();
 }
 
+void FormMain::StopCycle() {
+  timerCycle_.stop();
+}
+
+void FormMain::StartCycle() {
+  timerCycle_.start();
+}
+
+std::vector<std::string> FormMain::MemoLines() const {
+  const QString text = Find<QPlainTextEdit>("MemoLog")->toPlainText();
+  QStringList memo = text.split(u'\n');
+  // A final line end starts no line of its own, as the memo counts them.
+  if (!memo.isEmpty() && memo.back().isEmpty()) memo.removeLast();
+  std::vector<std::string> lines;
+  lines.reserve(memo.size());
+  for (const QString& line : memo) lines.push_back(line.toStdString());
+  return lines;
+}
+
+void FormMain::SetMemoLines(const std::vector<std::string>& lines) {
+  QStringList text;
+  for (const std::string& line : lines) text << Q(line);
+  Find<QPlainTextEdit>("MemoLog")->setPlainText(text.join(u'\n'));
+}
+
 void FormMain::DrawStageMap(MapBox box) {
-  PaintBox* target = box == MapBox::Ss ? paintBoxSs_ : paintBoxRecc_;
-  target->update();
+  stageMap_.DrawStageMap(box);
+}
+
+void FormMain::SyncMapBoxes() {
+  stageMap_.SetBoxSize(MapBox::Ss, paintBoxSs_->width(), paintBoxSs_->height());
+  stageMap_.SetBoxSize(MapBox::Recc, paintBoxRecc_->width(), paintBoxRecc_->height());
+  const QColor face = palette().color(QPalette::Button);
+  stageMap_.SetButtonFace((static_cast<Rgb>(face.red()) << 16) |
+                          (static_cast<Rgb>(face.green()) << 8) | static_cast<Rgb>(face.blue()));
 }
 
 void FormMain::ApplyViews(bool all) {
-  (void)all;
+  ViewSet& view = session_.View();
+  std::vector<ViewSet::Id> ids = view.TakeChanged();
+  if (viewWidgets_.size() < view.Size()) {
+    // Controls the view gained since the last time: find their widgets once, and
+    // compare later writes with what each widget was built showing.
+    for (std::size_t id = viewWidgets_.size(); id < view.Size(); ++id) {
+      QWidget* w = findChild<QWidget*>(Q(view.Name(static_cast<ViewSet::Id>(id))));
+      viewWidgets_.push_back(w);
+      viewsShown_.push_back(w ? ViewOfWidget(*w) : ControlView{});
+    }
+  }
+  if (all) {
+    ids.clear();
+    for (std::size_t id = 0; id < view.Size(); ++id) ids.push_back(static_cast<ViewSet::Id>(id));
+  }
+  for (ViewSet::Id id : ids) {
+    if (QWidget* w = viewWidgets_[id]) ApplyControlView(*w, view[id], viewsShown_[id]);
+  }
 }
 
 void FormMain::SyncDirectionButtons() {
@@ -306,11 +374,6 @@ void FormMain::SyncRuleButtons() {
   Find<QToolButton>("SpeedButtonWrc")->setChecked(fia);
 }
 
-void FormMain::SyncHeadUp() {
-  Find<PanelLabel>("PanelHeadUp")
-      ->SetBevel(session_.WindowSettings().HeadUp ? Bevel::Lowered : Bevel::Raised);
-}
-
 void FormMain::SyncCsvSwitch() {
   Find<PanelLabel>("Panel1DbgCsv")->SetBevel(session_.Csv().On ? Bevel::Lowered : Bevel::None);
 }
@@ -334,27 +397,30 @@ void FormMain::SyncGpsList() {
 
 // --- Pages ------------------------------------------------------------------
 
-void FormMain::PageControl1Changing(int leaving) {
-  if (leaving != kPageLog) return;
-  // The memo's lines replace the log only when none were lost: entries added
-  // while the page was open, or lines the user deleted, keep the log as it is.
-  const QString text = Find<QPlainTextEdit>("MemoLog")->toPlainText();
-  const QStringList memo = text.isEmpty() ? QStringList() : text.split(u'\n');
-  std::vector<std::string> lines;
-  lines.reserve(memo.size());
-  for (const QString& line : memo) lines.push_back(line.toStdString());
-  if (lines.size() >= session_.Log().Size()) session_.Log().SetLines(lines);
-}
-
 void FormMain::PageControl1Change(int entered) {
-  if (entered == kPageLog) {
-    QStringList lines;
-    for (const std::string& line : session_.Log().Lines()) lines << Q(line);
-    Find<QPlainTextEdit>("MemoLog")->setPlainText(lines.join(u'\n'));
-  } else if (entered == kPageGps) {
+  // The session fills the memo on entering the Log page.
+  session_.PageControl1Change(entered, *this);
+  if (entered == kPageGps) {
     SyncGpsList();
   } else if (entered == kPageData) {
     results_->Sync();
+  }
+}
+
+void FormMain::PanelTrip0DblClick() {
+  if (session_.Popup().PanelTrip0DblClick(tripDlg_->isVisible())) {
+    tripDlg_->ShowOnTop();
+    TripTimerTimer();
+  } else {
+    tripDlg_->HideAndStop();
+  }
+}
+
+void FormMain::TripTimerTimer() {
+  if (session_.Popup().TripTimerTimer(tripDlg_->isVisible())) {
+    ApplyViews(false);
+  } else {
+    tripDlg_->HideAndStop();
   }
 }
 
@@ -377,6 +443,7 @@ void FormMain::ApplyScale(double scale) {
   grid_->verticalHeader()->setDefaultSectionSize(layout_.Scaled(kResultsRowHeight));
   grid_->horizontalHeader()->setFixedHeight(layout_.Scaled(kResultsRowHeight));
   tripDlg_->SetScale(scale);
+  SyncMapBoxes();
   FillLogPage();
 }
 
@@ -413,7 +480,7 @@ void FormMain::paintEvent(QPaintEvent* event) {
 
 void FormMain::closeEvent(QCloseEvent* event) {
   timerCycle_.stop();
-  if (currentPage_ == kPageLog) PageControl1Changing(kPageLog);
+  if (currentPage_ == kPageLog) session_.Pages().TakeOverMemo(*this);
   // No sentence changes the state while the day's files are written.
   link_.SetRxPause(true);
   tripDlg_->hide();

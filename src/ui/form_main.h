@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "display/cycle_timer.h"
 #include "display/map_step.h"
+#include "display/page_switch.h"
+#include "display/stage_map.h"
 #include "display/view_set.h"
 #include "gps/connection_sequence.h"
 #include "gps/connection_view.h"
@@ -15,6 +18,7 @@
 #include "gps/serial_link.h"
 #include "platform/port_list.h"
 #include "ui/design_layout.h"
+#include "ui/map_painter.h"
 #include "ui/window_dialogs.h"
 #include "ui/window_pages.h"
 
@@ -33,12 +37,14 @@ class PaintBox;
 // design, named as the design names them. It runs the 50 ms refresh, applies
 // what the display logic wrote, forwards the co-driver's input to the session,
 // and owns the serial link with the sequence that connects the receiver.
-class FormMain final : public QWidget, public ConnectionView, public StageMapStep {
+class FormMain final : public QWidget,
+                       public ConnectionView,
+                       public StageMapStep,
+                       public CycleTimer,
+                       public LogMemo {
   Q_OBJECT
 
  public:
-  static constexpr int kTimerCycleMs = 50;
-
   struct Options {
     PortScan Ports;
     PageIndex StartPage = kPageGps;
@@ -58,9 +64,16 @@ class FormMain final : public QWidget, public ConnectionView, public StageMapSte
 
   // StageMapStep: draws the map into its box at once.
   void DrawStageMap(MapBox box) override;
+  // CycleTimer: TimerCycle.
+  void StopCycle() override;
+  void StartCycle() override;
+  // LogMemo: MemoLog's lines.
+  std::vector<std::string> MemoLines() const override;
+  void SetMemoLines(const std::vector<std::string>& lines) override;
 
-  // One refresh tick: TimerCycle is stopped while it runs and started again
-  // after it, also when it fails; a failure is shown and the refresh goes on.
+  // One refresh tick of the session, then the views it wrote go onto the
+  // controls. TimerCycle is stopped while it runs and started again after it,
+  // also when it fails; a failure is shown and the refresh goes on.
   void TimerCycleTimer();
   // Scales the window to the screen it is on.
   void FitToScreen();
@@ -96,13 +109,14 @@ class FormMain final : public QWidget, public ConnectionView, public StageMapSte
   void ApplyViews(bool all);
   void SyncDirectionButtons();
   void SyncRuleButtons();
-  void SyncHeadUp();
+  void SyncMapBoxes();
   void SyncCsvSwitch();
   void SyncDataPath();
   void SyncGpsList();
 
-  void PageControl1Changing(int leaving);
   void PageControl1Change(int entered);
+  void PanelTrip0DblClick();
+  void TripTimerTimer();
   void ApplyScale(double scale);
   void FillLogPage();
 
@@ -118,6 +132,8 @@ class FormMain final : public QWidget, public ConnectionView, public StageMapSte
   PaintBox* paintBoxRecc_ = nullptr;
   ResultsModel* results_ = nullptr;
   TripDlg* tripDlg_ = nullptr;
+  MapImageCanvas mapCanvas_;
+  StageMap stageMap_;
   QTimer timerCycle_;
   int currentPage_ = kPageGps;
   bool firstFrame_ = true;

@@ -10,20 +10,20 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PaintBox::ShowImage(QImage image) {
-  image_ = std::move(image);
+void PaintBox::ShowImage(const QImage& image) {
+  image_ = &image;
   repaint();
 }
 
 void PaintBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  if (image_.size() != size()) p.fillRect(rect(), palette().color(QPalette::Button));
-  if (!image_.isNull()) p.drawImage(0, 0, image_);
+  if (!image_ || image_->size() != size()) p.fillRect(rect(), palette().color(QPalette::Button));
+  if (image_) p.drawImage(0, 0, *image_);
 }
 
 void PaintBox::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (!image_.isNull() && image_.size() != size()) emit repaintWanted();
+  if (image_ && image_->size() != size()) emit repaintWanted();
 }
 
 void PaintBox::mouseDoubleClickEvent(QMouseEvent* event) {

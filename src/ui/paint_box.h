@@ -13,9 +13,10 @@ class PaintBox : public QWidget {
  public:
   explicit PaintBox(QWidget* parent = nullptr);
 
-  // Takes the finished picture and paints it at once.
-  void ShowImage(QImage image);
-  const QImage& Image() const { return image_; }
+  // Paints the finished picture at once; `image` is kept by its painter and
+  // shown until the next one.
+  void ShowImage(const QImage& image);
+  const QImage* Image() const { return image_; }
 
  signals:
   // A repaint without a new picture (exposed, resized): the owner draws anew.
@@ -28,7 +29,7 @@ class PaintBox : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  QImage image_;
+  const QImage* image_ = nullptr;
 };
 
 }  // namespace ordax

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "display/trip_popup.h"
 #include "ui/design_style.h"
 
 namespace ordax {
@@ -16,12 +17,15 @@ constexpr int kClientWidth = 293;
 constexpr int kClientHeight = 108;
 constexpr int kFontPixels = 96;
 
+int Scaled(int pixels, double scale) {
+  return static_cast<int>(std::lround(pixels * scale));
+}
+
 }  // namespace
 
-TripDlg::TripDlg(QLabel* source, QWidget* parent)
+TripDlg::TripDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
-      source_(source),
       panelTrip_(new QLabel(this)) {
   setObjectName("TripDlg");
   setWindowTitle("Trip");
@@ -37,25 +41,17 @@ TripDlg::TripDlg(QLabel* source, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panelTrip_);
-  tripTimer_.setInterval(50);
-  tripTimer_.callOnTimeout([this] { TripTimerTimer(); });
+  tripTimer_.setObjectName("TripTimer");
+  tripTimer_.setInterval(TripPopup::kTripTimerMs);
   SetScale(1.0);
 }
 
 void TripDlg::SetScale(double scale) {
-  scale_ = scale;
-  panelTrip_->setFont(
-      DesignFont(FontFace::Tahoma, static_cast<int>(std::lround(kFontPixels * scale)), true));
-  setFixedSize(static_cast<int>(std::lround(kClientWidth * scale)),
-               static_cast<int>(std::lround(kClientHeight * scale)));
+  panelTrip_->setFont(DesignFont(FontFace::Tahoma, Scaled(kFontPixels, scale), true));
+  setFixedSize(Scaled(kClientWidth, scale), Scaled(kClientHeight, scale));
 }
 
-void TripDlg::Toggle() {
-  if (isVisible()) {
-    tripTimer_.stop();
-    hide();
-    return;
-  }
+void TripDlg::ShowOnTop() {
   if (!placed_) {
     // Centred on the screen the first time; where the user left it after that.
     const QScreen* screen =
@@ -63,18 +59,14 @@ void TripDlg::Toggle() {
     if (screen) move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
     placed_ = true;
   }
-  panelTrip_->setText(source_->text());
   show();
   raise();
   tripTimer_.start();
 }
 
-void TripDlg::TripTimerTimer() {
-  if (!isVisible()) {
-    tripTimer_.stop();
-    return;
-  }
-  if (panelTrip_->text() != source_->text()) panelTrip_->setText(source_->text());
+void TripDlg::HideAndStop() {
+  tripTimer_.stop();
+  hide();
 }
 
 }  // namespace ordax

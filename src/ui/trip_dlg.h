@@ -7,32 +7,29 @@ class QLabel;
 
 namespace ordax {
 
-class DesignLayout;
-
 // TripDlg: the trip meter of the Recc page again, in very large figures, in a
-// window of its own that stays above all others. Hidden until PanelTrip0 is
-// double-clicked; TripTimer copies PanelTrip0's caption while it shows.
+// window of its own that stays above all others. The window shows and hides it
+// and drives TripTimer as the session's trip popup says; PanelTrip's caption
+// comes through the view like every other control's.
 class TripDlg final : public QDialog {
  public:
-  // `source` is PanelTrip0.
-  TripDlg(QLabel* source, QWidget* parent);
+  explicit TripDlg(QWidget* parent);
 
-  // PanelTrip0DblClick: hides a showing popup, else shows it on top of all
-  // windows and starts TripTimer.
-  void Toggle();
-  void TripTimerTimer();
+  // Shows the popup topmost, not modal, centred on the screen the first time,
+  // and starts TripTimer.
+  void ShowOnTop();
+  // Stops TripTimer and hides the popup.
+  void HideAndStop();
   // Sizes and font follow the main window's scale.
   void SetScale(double scale);
 
-  const QTimer& TripTimer() const { return tripTimer_; }
+  QTimer& TripTimer() { return tripTimer_; }
   QLabel* PanelTrip() const { return panelTrip_; }
 
  private:
-  QLabel* source_;
   QLabel* panelTrip_;
   QTimer tripTimer_;
   bool placed_ = false;
-  double scale_ = 1.0;
 };
 
 }  // namespace ordax

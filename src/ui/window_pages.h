@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/pages.h"
+
 namespace ordax {
 
 class ControlBuilder;
@@ -12,8 +14,5 @@ void BuildReccPage(ControlBuilder& b);
 void BuildGpsPage(ControlBuilder& b);
 void BuildLogPage(ControlBuilder& b);
 void BuildDataPage(ControlBuilder& b);
-
-// The pages by tab index, with their captions.
-enum PageIndex { kPageStg = 0, kPageRecc, kPageGps, kPageLog, kPageData, kPageCount };
 
 }  // namespace ordax
