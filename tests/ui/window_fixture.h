@@ -16,6 +16,7 @@
 #include "scripted_dialogs.h"
 #include "session/trip_session.h"
 #include "ui/form_main.h"
+#include "ui/panel_label.h"
 
 namespace ordax::test {
 
@@ -23,7 +24,7 @@ using namespace std::chrono_literals;
 
 // A window on a session of its own: a program folder in a fresh temporary
 // folder, a PC clock the test sets, and scripted dialogs.
-class WindowFixture : public testing::Test {
+class WindowFixture : public ::testing::Test {
  protected:
   void SetUp() override { Open({}); }
 
