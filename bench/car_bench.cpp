@@ -171,6 +171,7 @@ void BM_CarCpuAt5HzOnTheStgPage(benchmark::State& state) {
     fs::remove(link);
     fs::remove(log);
     const pid_t sim = Spawn({ORDAX_GPSSIM_PATH, "--drive", "--link", link, "--log", log}, -1);
+    const auto simStart = Clock::now();
     for (int k = 0; k < 200 && !fs::exists(link); ++k) std::this_thread::sleep_for(25ms);
     const pid_t car = Spawn({folder + "/ordax-car", "--port", link, "--open", "--page", "Stg"}, -1);
     // Connected and configured: the last command of the batch has arrived.
@@ -182,7 +183,9 @@ void BM_CarCpuAt5HzOnTheStgPage(benchmark::State& state) {
       state.SkipWithError("ordax-car did not connect");
       return;
     }
-    std::this_thread::sleep_for(2s);  // past the start-up and the first map drawings
+    // The drive stands for its first 40 s; measure while the car moves and the
+    // stage map has a track to draw.
+    std::this_thread::sleep_until(simStart + 45s);
     const long before = CpuTicks(car);
     const auto start = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(seconds));

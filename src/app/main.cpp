@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
   windowOptions.Ports.extraDevices = options.Ports;
   windowOptions.StartPage = static_cast<ordax::PageIndex>(options.StartPage);
   ordax::FormMain window(session, std::move(windowOptions));
+  startupDialogs.SetParent(&window);
   ordax::CloseOnTerminationSignals([&window] { window.close(); });
 
   if (options.ReportFirstFrame) {
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
                      [&window] { window.Sequence().ButtonGpsClick(); });
   }
   if (options.Fullscreen) {
-    window.showFullScreen();
+    window.ShowFullScreenOnItsScreen();
   } else {
     window.FitToScreen();
     window.show();

@@ -429,8 +429,18 @@ void FormMain::TripTimerTimer() {
 void FormMain::FitToScreen() {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  const double scale = ScaleToFit(screen->availableGeometry().size());
+  // The window manager's frame, known once the window has been shown, comes
+  // off the room the layout may take.
+  const QSize frame = frameGeometry().size() - size();
+  const double scale = ScaleToFit(screen->availableGeometry().size() - frame);
   resize(static_cast<int>(kDesignWidth * scale), static_cast<int>(kDesignHeight * scale));
+}
+
+void FormMain::ShowFullScreenOnItsScreen() {
+  if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+    setGeometry(screen->geometry());
+  }
+  showFullScreen();
 }
 
 void FormMain::ApplyScale(double scale) {
@@ -467,6 +477,15 @@ void FormMain::FillLogPage() {
 bool FormMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && watched == Find<QWidget>("TabSheetLog")) FillLogPage();
   return QWidget::eventFilter(watched, event);
+}
+
+void FormMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!fitted_ && !isFullScreen()) {
+    fitted_ = true;
+    // Once more with the frame the window manager has put around the window.
+    QTimer::singleShot(0, this, [this] { FitToScreen(); });
+  }
 }
 
 void FormMain::paintEvent(QPaintEvent* event) {

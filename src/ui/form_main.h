@@ -77,6 +77,8 @@ class FormMain final : public QWidget,
   void TimerCycleTimer();
   // Scales the window to the screen it is on.
   void FitToScreen();
+  // Fills the screen it is on, also where no window manager does it.
+  void ShowFullScreenOnItsScreen();
 
   const QTimer& TimerCycle() const { return timerCycle_; }
   TripDlg& Trip() { return *tripDlg_; }
@@ -92,6 +94,7 @@ class FormMain final : public QWidget,
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -137,6 +140,7 @@ class FormMain final : public QWidget,
   QTimer timerCycle_;
   int currentPage_ = kPageGps;
   bool firstFrame_ = true;
+  bool fitted_ = false;
 
   // The views applied so far, by ViewSet id, with the widget of each.
   std::vector<QWidget*> viewWidgets_;

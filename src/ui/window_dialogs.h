@@ -24,6 +24,8 @@ class WindowDialogs : public MessageSink,
 class QtWindowDialogs final : public WindowDialogs {
  public:
   explicit QtWindowDialogs(QWidget* parent) : parent_(parent) {}
+  // The window the dialogs open over, once there is one.
+  void SetParent(QWidget* parent) { parent_ = parent; }
 
   void ShowError(std::string_view text) override;
   void ShowNotice(const std::string& text) override;

@@ -188,9 +188,11 @@ TEST_F(WindowLayoutTest, PagesCaptionsFontsAndTheStartPage) {
 }
 
 TEST_F(WindowLayoutTest, TheLayoutScalesByOneFactor) {
-  window_->resize(1280, 800);
   window_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  // Shown, it fits itself to its screen; then the user makes it larger.
+  PumpFor(50ms);
+  window_->resize(1280, 800);
   ASSERT_DOUBLE_EQ(window_->Scale(), 1.25);
   EXPECT_EQ(Find("PanelSStm")->geometry(), QRect(40, 169, 256, 61));
   EXPECT_EQ(Find("PaintBoxRecc")->geometry(), QRect(600, 0, 574, 574));
