@@ -126,7 +126,11 @@ void FormMain::BuildWindow() {
     design.build(builder);
     pageControl_->addTab(page, design.caption);
   }
-  Find<QWidget>("TabSheetLog")->installEventFilter(this);
+  logPage_ = Find<QWidget>("TabSheetLog");
+  logPage_->installEventFilter(this);
+  directionButtons_ = {Find<QToolButton>("SpeedButtonPlus"),
+                       Find<QToolButton>("SpeedButtonNeutral"),
+                       Find<QToolButton>("SpeedButtonMinus")};
 
   gpsList_ = Find<QListWidget>("ListBoxGpsText");
   for (std::size_t k = 0; k < GpsLineList::kMaxLines; ++k) gpsList_->addItem(QString());
@@ -148,14 +152,20 @@ void FormMain::WireControls() {
 
   clicked("SpeedButtonPlus", [this] {
     session_.SpeedButtonPlusClick();
+    // The press toggled the button itself; show what the session holds.
+    directionShown_.reset();
     SyncDirectionButtons();
   });
   clicked("SpeedButtonNeutral", [this] {
     session_.SpeedButtonNeutralClick();
+    // The press toggled the button itself; show what the session holds.
+    directionShown_.reset();
     SyncDirectionButtons();
   });
   clicked("SpeedButtonMinus", [this] {
     session_.SpeedButtonMinusClick();
+    // The press toggled the button itself; show what the session holds.
+    directionShown_.reset();
     SyncDirectionButtons();
   });
   // The rule set is chosen by the stage commands; a press shows what holds.
@@ -352,16 +362,18 @@ void FormMain::ApplyViews(bool all) {
 
 void FormMain::SyncDirectionButtons() {
   const DirectionButtons& b = session_.Buttons();
-  Find<QToolButton>("SpeedButtonPlus")->setChecked(b.Down == 1);
-  Find<QToolButton>("SpeedButtonNeutral")->setChecked(b.Down == 0);
-  Find<QToolButton>("SpeedButtonMinus")->setChecked(b.Down == -1);
-  auto* neutral = Find<QToolButton>("SpeedButtonNeutral");
-  const QColor want = b.NeutralCaptionRed ? QColor(Qt::red) : QColor(Qt::black);
-  if (neutral->palette().color(QPalette::ButtonText) != want) {
-    QPalette p = neutral->palette();
-    p.setColor(QPalette::ButtonText, want);
-    neutral->setPalette(p);
+  if (directionShown_ && directionShown_->Down == b.Down &&
+      directionShown_->NeutralCaptionRed == b.NeutralCaptionRed) {
+    return;
   }
+  directionShown_ = b;
+  const auto [plus, neutral, minus] = directionButtons_;
+  plus->setChecked(b.Down == 1);
+  neutral->setChecked(b.Down == 0);
+  minus->setChecked(b.Down == -1);
+  QPalette p = neutral->palette();
+  p.setColor(QPalette::ButtonText, b.NeutralCaptionRed ? QColor(Qt::red) : QColor(Qt::black));
+  neutral->setPalette(p);
 }
 
 void FormMain::SyncRuleButtons() {
@@ -466,7 +478,7 @@ void FormMain::resizeEvent(QResizeEvent* event) {
 }
 
 void FormMain::FillLogPage() {
-  QWidget* page = Find<QWidget>("TabSheetLog");
+  QWidget* page = logPage_;
   QWidget* strip = Find<QWidget>("Panel1");
   const int stripHeight = layout_.Scaled(65);
   strip->setGeometry(0, 0, page->width(), stripHeight);
@@ -475,7 +487,7 @@ void FormMain::FillLogPage() {
 }
 
 bool FormMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && watched == Find<QWidget>("TabSheetLog")) FillLogPage();
+  if (watched == logPage_ && event->type() == QEvent::Resize) FillLogPage();
   return QWidget::eventFilter(watched, event);
 }
 

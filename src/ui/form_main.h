@@ -2,7 +2,9 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "display/page_switch.h"
 #include "display/stage_map.h"
 #include "display/view_set.h"
+#include "engine/count_direction.h"
 #include "gps/connection_sequence.h"
 #include "gps/connection_view.h"
 #include "gps/gps_line_list.h"
@@ -25,6 +28,7 @@
 class QTabWidget;
 class QListWidget;
 class QTableView;
+class QToolButton;
 
 namespace ordax {
 
@@ -130,6 +134,10 @@ class FormMain final : public QWidget,
   QWidget* content_ = nullptr;
   QTabWidget* pageControl_ = nullptr;
   QListWidget* gpsList_ = nullptr;
+  QWidget* logPage_ = nullptr;
+  // "+", "N" and "-", and what they last showed.
+  std::array<QToolButton*, 3> directionButtons_{};
+  std::optional<DirectionButtons> directionShown_;
   QTableView* grid_ = nullptr;
   PaintBox* paintBoxSs_ = nullptr;
   PaintBox* paintBoxRecc_ = nullptr;

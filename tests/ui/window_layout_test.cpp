@@ -140,7 +140,9 @@ TEST_F(WindowLayoutTest, EveryControlStandsOnItsPageAtItsDesignPlace) {
   }
   for (const auto& [name, page] : kPresent) {
     QWidget* w = Find(name);
-    if (w) EXPECT_TRUE(OnPage(w, page)) << name << " is not on " << page;
+    if (w) {
+      EXPECT_TRUE(OnPage(w, page)) << name << " is not on " << page;
+    }
   }
   // The hidden ones of the design, and the indicators until a command flashes them.
   for (const char* name : {"EditPort", "EditBps", "CheckBoxMTK", "ShapeRec", "PanelSs",
