@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QUrl>
 #include <exception>
 
 #include "files/settings_file.h"
@@ -244,6 +245,8 @@ void FormMain::LoadControlsFromSession() {
     mapK = session_.State().MapK;
   }
   Find<QCheckBox>("CheckBoxTest")->setChecked(simulate);
+  // The map button's hint names the map service.
+  Find<QToolButton>("SpeedButtonCurPos")->setToolTip(QUrl(Q(session_.Log().MapBaseUrl())).host());
   const QString k = Q(MapKCaption(mapK));
   Find<QLabel>("LabelMapK")->setText(k);
   Find<QLabel>("LabelMapK2")->setText(k);

@@ -177,6 +177,7 @@ TEST_F(WindowLayoutTest, PagesCaptionsFontsAndTheStartPage) {
   EXPECT_EQ(clock->font().pixelSize(), 43);
   EXPECT_EQ(clock->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0x9D));
   EXPECT_EQ(Find<QLabel>("LabelGpsOkNg")->font().pixelSize(), 19);
+  EXPECT_EQ(Find("SpeedButtonCurPos")->toolTip(), "maps.example");
   // Tahoma, or DejaVu Sans where Tahoma is missing.
   const QString family = QFontInfo(stm->font()).family();
   EXPECT_TRUE(family == "Tahoma" || family == "DejaVu Sans") << family.toStdString();
