@@ -19,7 +19,10 @@ TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseU
       ways_(std::make_unique<WayPoints>()),
       ref_(std::make_unique<ReferencePath>()),
       display_(view_, state_, clock_, recording_, buttons_, errors_,
-               [this] { HandlePathSaveRequest(); }),
+               [this] {
+                 // Without a data folder there is nowhere to store a path.
+                 if (!folders_.DataFolder.empty()) HandlePathSaveRequest();
+               }),
       headUp_(view_),
       popup_(view_),
       pages_(log_) {

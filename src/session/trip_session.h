@@ -58,8 +58,9 @@ class TripSession {
   bool HandlePathSaveRequest();
 
   // TimerCycle's tick with the page at `pageIndex` selected: header, automatic
-  // stage start, page refresh with the stage map, flashes, then the path step.
-  // Main thread; never throws, a failure is shown on `errors`.
+  // stage start, page refresh with the stage map, flashes, then the path step
+  // (only with a data folder). Main thread; never throws, a failure is shown
+  // on `errors`.
   void TimerCycleTimer(int pageIndex) { display_.TimerCycleTimer(pageIndex); }
   // The stage map's step of the tick (none: no map is drawn).
   void SetStageMap(StageMapStep* map) { display_.SetStageMap(map); }

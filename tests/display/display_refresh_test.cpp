@@ -58,6 +58,23 @@ TEST_F(DisplayRefreshTest, AFailingStepIsShownOnceAndTheRefreshGoesOn) {
   EXPECT_EQ(messages_.Shown.size(), 2u);
 }
 
+TEST_F(DisplayRefreshTest, BeforeAnySentenceWithoutReceiverEveryMeterReadsZero) {
+  s_.GpsConnected = false;
+  for (int page = 0; page < kPageCount; ++page) Tick(page);
+  EXPECT_EQ(Caption("PanelClock1"), "10:00:00");
+  EXPECT_EQ(Caption("LabelGpsOkNg"), "- - - - - -");  // as designed
+  for (const char* name : {"PanelMapTrip", "PanelMapTripStack", "PanelTcTrip", "PanelTrip0",
+                           "PanelTrip1", "PanelTrip2", "PanelSStrip2", "PanelMapTrip2"}) {
+    EXPECT_EQ(Caption(name), "0.00 ") << name;
+  }
+  EXPECT_EQ(Caption("LabelTotalTrip1"), "0.0");
+  EXPECT_EQ(Caption("PanelCurSpd"), "0.0 ");
+  EXPECT_EQ(Caption("PanelSStm"), "");  // no stage yet
+  EXPECT_EQ(Caption("PanelTcSta"), "00:00");
+  EXPECT_EQ(Caption("PanelToTcTm"), "-0:00 ");
+  EXPECT_TRUE(messages_.Shown.empty());
+}
+
 // Every number of the state at its most absurd, on every page: no caption may
 // come from undefined behaviour or print a NaN.
 TEST_F(DisplayRefreshTest, AbsurdStateNeverBreaksTheTick) {

@@ -35,6 +35,11 @@ TEST(ParseActionLine, EveryCommandWithItsArguments) {
       {"10:00:00.000 set CountDir=-1", 36000000, K::Set, 0, "CountDir", "-1"},
       {"10:00:00.000 set PathKind=RECC a=b", 36000000, K::Set, 0, "PathKind", "RECC a=b"},
       {"10:00:00.000 set SsPathFileName=", 36000000, K::Set, 0, "SsPathFileName", ""},
+      {"10:00:00.000 page Stg", 36000000, K::Page, 0, nullptr, ""},
+      {"10:00:00.000 page Data", 36000000, K::Page, 4, nullptr, ""},
+      {"10:00:00.000 headup off", 36000000, K::HeadUp, 0, nullptr, ""},
+      {"10:00:00.000 headup on", 36000000, K::HeadUp, 1, nullptr, ""},
+      {"10:00:00.000 show", 36000000, K::Show, 0, nullptr, ""},
   };
   for (const Case& c : cases) {
     int64_t ms = -1;
@@ -73,6 +78,11 @@ TEST(ParseActionLine, RejectsBadTimesCommandsFieldsAndValues) {
       {"10:00:00 dir + -", "one argument"},
       {"10:00:00 simulate", "simulate wants"},
       {"10:00:00 simulate yes", "simulate wants"},
+      {"10:00:00 page", "page wants Stg, Recc, GPS, Log or Data"},
+      {"10:00:00 page stg", "page wants"},
+      {"10:00:00 page Log Data", "one argument"},
+      {"10:00:00 headup", "headup wants on or off"},
+      {"10:00:00 show all", "takes no argument"},
       {"10:00:00 set SsPhase", "Field=value"},
       {"10:00:00 set NoSuchField=1", "unknown field \"NoSuchField\""},
       {"10:00:00 set ssphase=1", "unknown field"},

@@ -152,6 +152,64 @@ TEST_F(ReplayRun, DirectionSimulateAndSetActOnTheState) {
   EXPECT_NEAR(r.Number("TotalTrip1"), 0.1111329L + 0.0025L, 1e-6L);
 }
 
+// The panels block printed at `time`, without its heading line.
+std::string PanelsAt(const Outcome& r, const std::string& time) {
+  const std::string head = "--- panels " + time + "\n";
+  const std::size_t at = r.out.find(head);
+  if (at == std::string::npos) return "<no block at " + time + ">";
+  const std::size_t start = at + head.size();
+  const std::size_t end = r.out.find("\n--- panels ", start);
+  return r.out.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+}
+
+const std::vector<std::string> kArmTenOClock = {"09:59:00 set SsStartHour=10",
+                                                "09:59:00 set SsStartTime=36000",
+                                                "09:59:00 set SsPhase=1", "09:59:30 page Stg"};
+
+TEST_F(ReplayRun, TickRunsEveryFiftyMillisecondsAfterTheActionsAndBeforeTheLines) {
+  std::vector<std::string> actions = kArmTenOClock;
+  actions.insert(actions.end(), {"10:00:01.050 show", "10:00:01.051 show"});
+  const Outcome r = WithActions(actions, {"--tick", "--panels"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  // The tick started the stage itself: the one at 10:00:00.000 ran before the
+  // first fix, the one at .050 after it and after its GGA with the altitude.
+  EXPECT_EQ(r["SsPhase"], "2");
+  ASSERT_GE(r.log.size(), 2u);
+  EXPECT_EQ(r.log[0], "<<SS STA>>");
+  EXPECT_EQ(r.log[1], "10:00:00 (120.0m)");
+  EXPECT_EQ(r["PathCount"], "3");  // the start's point, then one a fix
+  // A show goes before the tick of its time: the second fix's header appears
+  // between the two.
+  const std::string before = PanelsAt(r, "10:00:01.050");
+  const std::string after = PanelsAt(r, "10:00:01.051");
+  EXPECT_NE(before.find("PanelClock1.Caption=00:00:00\n"), std::string::npos) << before;
+  EXPECT_NE(before.find("PanelSStm.Caption=0.0 \n"), std::string::npos) << before;
+  EXPECT_NE(after.find("PanelClock1.Caption=10:00:01\n"), std::string::npos) << after;
+  EXPECT_NE(after.find("PanelSStm.Caption=0:01.0 \n"), std::string::npos) << after;
+  EXPECT_NE(after.find("PanelClock1.Color=FFFF9D\nPanelClock1.Visible=1\n"), std::string::npos);
+  EXPECT_NE(after.find("LabelGpsOkNg.Caption=available\nLabelGpsOkNg.Color=000000\n"),
+            std::string::npos);
+  EXPECT_NE(after.find("PanelSs.Caption=Start\nPanelSs.Color=FFFFFF\n"
+                       "PanelSs.Background=FF0000\nPanelSs.Visible=0\n"),
+            std::string::npos);
+  EXPECT_EQ(after.find(".Background="), after.rfind(".Background="));  // PanelSs only
+  // At the end: the last fix came after the last tick.
+  const std::string end = PanelsAt(r, "10:00:02.000");
+  EXPECT_NE(end.find("PanelClock1.Caption=10:00:01\n"), std::string::npos) << end;
+  EXPECT_LT(r.out.find("--- panels 10:00:02.000"), r.out.find("GpsHour="));
+}
+
+TEST_F(ReplayRun, WithoutTickNothingStartsTheStageAndNoPanelsArePrinted) {
+  std::vector<std::string> actions = kArmTenOClock;
+  actions.push_back("10:00:01.050 show");
+  const Outcome r = WithActions(actions);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r["SsPhase"], "1");
+  EXPECT_TRUE(r.log.empty());
+  EXPECT_EQ(r.out.find("--- panels"), std::string::npos);
+}
+
 TEST(Replay, DateMovesOnAtLocalMidnightForSentencesAndActions) {
   const std::string nmea = WriteTemp(
       "midnight.nmea", {Rmc("235959.000", 35.5L, 136.25L), Rmc("000001.000", 35.501L, 136.25L),
@@ -226,6 +284,8 @@ TEST(Replay, ErrorsExitTwoAndRunNothing) {
       {{dir}, dir + ": Is a directory"},
       {{"--data", dir + "/nope", nmea}, dir + "/nope: no such folder"},
       {{"--csv", nmea}, "--csv needs --data DIR"},
+      {{"--panels", nmea}, "--panels needs --tick"},
+      {{"--tick=1", nmea}, "--tick takes no value"},
       {{"--actions", bad + ".missing", nmea}, bad + ".missing: cannot open"},
       {{"--actions", bad, nmea}, bad + ":2: bad value \"x\" for SsPhase"},
   };

@@ -82,6 +82,19 @@ TEST_F(TripSessionTickTest, APathThatCannotBeSavedIsShownOnceAndTheRefreshGoesOn
   EXPECT_EQ(session_.State().SsTime, 100);  // the stage's figures stay for another try
 }
 
+TEST_F(TripSessionTickTest, WithoutADataFolderAFinishedPathWaits) {
+  ASSERT_EQ(session_.FileFolders().DataFolder, "");
+  FixAndTick(36000);
+  {
+    const FixGuard guard(session_.State());
+    session_.State().PathKind = "RECC";
+    session_.State().PathSaveRequest = true;
+  }
+  FixAndTick(36001);
+  EXPECT_TRUE(session_.State().PathSaveRequest);  // nothing written beside the program
+  EXPECT_TRUE(sink_.Errors.empty());
+}
+
 TEST_F(TripSessionTickTest, PanelHeadUpIsTheStoredSetting) {
   const std::string program = dir_.Sub("program");
   std::string error;

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
+#include "display/pages.h"
 #include "engine/text.h"
 #include "replay/nmea_input.h"
 #include "replay/replay_clock.h"
@@ -131,21 +133,39 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
     }
     return true;
   }
-  if (command == "simulate") {
+  auto onOff = [&](Action::Kind kind) {
     const std::string_view arg = NextWord(rest);
-    out.What = Action::Kind::Simulate;
+    out.What = kind;
     if (arg == "on") {
       out.Value = 1;
     } else if (arg == "off") {
       out.Value = 0;
     } else {
-      error = "simulate wants on or off, got \"" + std::string(arg) + "\"";
+      error = std::string(command) + " wants on or off, got \"" + std::string(arg) + "\"";
       return false;
     }
     if (!rest.empty()) {
-      error = "simulate takes one argument, got more: \"" + std::string(rest) + "\"";
+      error = std::string(command) + " takes one argument, got more: \"" + std::string(rest) + "\"";
       return false;
     }
+    return true;
+  };
+  if (command == "simulate") return onOff(Action::Kind::Simulate);
+  if (command == "headup") return onOff(Action::Kind::HeadUp);
+  if (command == "show") return noArgs(Action::Kind::Show);
+  if (command == "page") {
+    const std::string_view arg = NextWord(rest);
+    const std::optional<int> index = PageIndexOfCaption(arg);
+    if (!index) {
+      error = "page wants Stg, Recc, GPS, Log or Data, got \"" + std::string(arg) + "\"";
+      return false;
+    }
+    if (!rest.empty()) {
+      error = "page takes one argument, got more: \"" + std::string(rest) + "\"";
+      return false;
+    }
+    out.What = Action::Kind::Page;
+    out.Value = *index;
     return true;
   }
   if (command == "set") {

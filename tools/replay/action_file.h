@@ -12,12 +12,12 @@ namespace ordax {
 // One scripted command of an actions file: "HH:MM:SS[.sss] COMMAND [ARGS]",
 // local time.
 struct Action {
-  enum class Kind { Mark, Map, Trip, SsFin, ReccFin, Direction, Simulate, Set };
+  enum class Kind { Mark, Map, Trip, SsFin, ReccFin, Direction, Simulate, Set, Page, HeadUp, Show };
 
   int64_t AtMs = 0;  // on the replay timeline: ms after 00:00 of the start date
   int Line = 0;      // line number in its file, from 1
   Kind What = Kind::Mark;
-  Integer Value = 0;  // direction +1, 0, -1; simulate 1 or 0
+  Integer Value = 0;  // direction +1, 0, -1; simulate and headup 1 or 0; page index
   const StateField* Field = nullptr;
   std::string Text;  // the value of a set
 };

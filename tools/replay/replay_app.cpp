@@ -72,6 +72,8 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
     config.DataFolder = WithTrailingSeparator(options.DataFolder);
     config.Csv = options.Csv;
   }
+  config.Tick = options.Tick;
+  config.Panels = options.Panels;
 
   StreamErrors errors(err);
   auto session = std::make_unique<ReplaySession>(std::move(config), errors);
@@ -85,6 +87,7 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
         << ClockTextMs(session->NowMs() % kMsPerDay) << ")\n";
   }
   session->SaveAtExit();
+  if (options.Panels) PrintPanels(out, session->Session(), session->NowMs());
   PrintFinalState(out, *session);
   return errors.Count() == 0 ? 0 : 1;
 }

@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view kUsage =
     R"(usage: ordax-replay [--bias MIN] [--date YYYY-MM-DD] [--latency MS]
                     [--actions FILE] [--trace F1,F2,...] [--data DIR [--csv]]
-                    NMEA_FILE
+                    [--tick [--panels]] NMEA_FILE
 
 Runs an NMEA file through the trip engine, headless, as the serial receive thread
 would feed it, and prints the rally state and the event log at the end.
@@ -32,6 +32,19 @@ would feed it, and prints the rally state and the event log at the end.
                   gets its CSV file
   --trace F1,...  after each $GPRMC, print its local time "hh:mm:ss.sss" and the
                   named rally-state fields as Name=value
+  --tick          the display refresh tick runs every 50 ms of the simulated PC
+                  clock, from the first line's reading on, as the window runs it:
+                  header, automatic stage start, the selected page's panels,
+                  flashes and, with --data, the store of a finished path (which
+                  then happens in the tick rather than after the line). Ticks
+                  and actions run in time order; at equal times an action goes
+                  first, then the tick, then the line. The page control starts
+                  on the GPS page
+  --panels        with --tick: at each action "show" and at the end, print
+                  "--- panels hh:mm:ss.sss" and every control the tick writes,
+                  one property a line: Name.Caption=text, Name.Color=RRGGBB (the
+                  font colour), Name.Background=RRGGBB where one is set, and
+                  Name.Visible=0 or 1
 
 The PC clock is simulated: at each $GPRMC or $GPGGA it reads DATE at the local
 time of the line's time field (UTC minus the bias, wrapped within the day, cut to
@@ -48,11 +61,16 @@ the previous action's is on the next day. Commands:
   simulate on, simulate off         the Simulate check box
   set Field=value                   any scalar rally-state field, e.g.
                                     set SsPhase=2, set SsStartTime=36000
+  page Stg|Recc|GPS|Log|Data        selects a page, leaving the old one first
+                                    (the Log page's take-over of the memo)
+  headup on|off                     PanelHeadUp lowered (heading-up) or raised
+  show                              with --panels, prints the controls now
 Each action is carried out just before the first sentence whose clock reading is
 at or after its time, with the clock reading exactly that time. Actions that the
 clock never reaches are not carried out; each is named on stderr.
 
-Output: every scalar rally-state field as Name=value, one a line, then PathCount,
+Output: the panels printed at the end (with --panels), then every scalar
+rally-state field as Name=value, one a line, then PathCount,
 RecentPosCount, MarkRingCount and DayTrackCount, then "--- log" and the event log
 from the top. Trace lines, if any, come before it.
 
@@ -175,6 +193,12 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
         return ParseOutcome::Error;
       }
       o.Csv = true;
+    } else if (name == "--tick" || name == "--panels") {
+      if (inlineValue) {
+        error = std::string(name) + " takes no value";
+        return ParseOutcome::Error;
+      }
+      (name == "--tick" ? o.Tick : o.Panels) = true;
     } else if (name == "--trace") {
       if (!value(v)) return ParseOutcome::Error;
       o.Trace.clear();
@@ -203,6 +227,10 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
   }
   if (o.Csv && o.DataFolder.empty()) {
     error = "--csv needs --data DIR, the folder the CSV files go to";
+    return ParseOutcome::Error;
+  }
+  if (o.Panels && !o.Tick) {
+    error = "--panels needs --tick, which writes the panels";
     return ParseOutcome::Error;
   }
   out = std::move(o);

@@ -20,6 +20,8 @@ struct ReplayOptions {
   std::string NmeaFile;
   std::string DataFolder;  // empty: no data files are read or written
   bool Csv = false;        // the CSV switch, with a data folder
+  bool Tick = false;       // the display tick every 50 ms of the simulated clock
+  bool Panels = false;     // with Tick: the controls it writes, at "show" and at the end
 };
 
 enum class ParseOutcome { Run, Help, Error };

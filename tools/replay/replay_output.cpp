@@ -32,6 +32,26 @@ void PrintFinalState(std::ostream& out, ReplaySession& session) {
   out << text;
 }
 
+void PrintPanels(std::ostream& out, const TripSession& session, int64_t timelineMs) {
+  const ViewSet& view = session.View();
+  auto rgb = [](Rgb c) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string t(6, '0');
+    for (std::size_t i = 6; i-- > 0; c >>= 4) t[i] = kHex[c & 0xF];
+    return t;
+  };
+  std::string text = "--- panels " + ClockTextMs(timelineMs % kMsPerDay) + "\n";
+  for (ViewSet::Id id : session.TickControls()) {
+    const std::string& name = view.Name(id);
+    const ControlView& c = view[id];
+    text += name + ".Caption=" + c.Caption + "\n";
+    text += name + ".Color=" + rgb(c.Color) + "\n";
+    if (c.Background) text += name + ".Background=" + rgb(*c.Background) + "\n";
+    text += name + ".Visible=" + (c.Visible ? "1" : "0") + "\n";
+  }
+  out << text;
+}
+
 void PrintTraceLine(std::ostream& out, RallyState& s, int64_t localMs,
                     std::span<const StateField* const> fields) {
   std::string text = ClockTextMs(localMs);

@@ -8,7 +8,20 @@
 
 namespace ordax {
 
-void ApplyAction(TripSession& session, const Action& a, Timestamp now) {
+void ApplyAction(TripSession& session, const Action& a, Timestamp now, LogMemo& memo) {
+  switch (a.What) {
+    case Action::Kind::Page:
+      session.PageControl1Changing(memo);
+      session.PageControl1Change(a.Value, memo);
+      return;
+    case Action::Kind::HeadUp:
+      session.SetHeadingUp(a.Value != 0);
+      return;
+    case Action::Kind::Show:
+      return;
+    default:
+      break;
+  }
   RallyState& s = session.State();
   const FixGuard guard(s);
   switch (a.What) {
@@ -37,6 +50,10 @@ void ApplyAction(TripSession& session, const Action& a, Timestamp now) {
       // Checked when the file was read.
       SetFieldFromText(s, *a.Field, a.Text);
       break;
+    case Action::Kind::Page:
+    case Action::Kind::HeadUp:
+    case Action::Kind::Show:
+      break;
   }
 }
 
@@ -52,29 +69,44 @@ ReplaySession::ReplaySession(Config config, MessageSink& errors)
   s.GpsConnected = true;
 }
 
-void ReplaySession::RunActionsUpTo(int64_t timelineMs) {
-  while (nextAction_ < config_.Actions.size() && config_.Actions[nextAction_].AtMs <= timelineMs) {
-    const Action& a = config_.Actions[nextAction_++];
-    const Timestamp press = TimelineTimestamp(config_.StartDate, a.AtMs);
-    clock_.Set(press);
-    ApplyAction(session_, a, press);
+void ReplaySession::RunUpTo(int64_t timelineMs, std::ostream& out) {
+  const std::vector<Action>& actions = config_.Actions;
+  for (;;) {
+    const bool action = nextAction_ < actions.size() && actions[nextAction_].AtMs <= timelineMs;
+    const bool tick = ticking_ && nextTickMs_ <= timelineMs;
+    if (!action && !tick) return;
+    if (action && (!tick || actions[nextAction_].AtMs <= nextTickMs_)) {
+      const Action& a = actions[nextAction_++];
+      const Timestamp press = TimelineTimestamp(config_.StartDate, a.AtMs);
+      clock_.Set(press);
+      ApplyAction(session_, a, press, memo_);
+      if (a.What == Action::Kind::Show && config_.Panels) PrintPanels(out, session_, a.AtMs);
+    } else {
+      clock_.Set(TimelineTimestamp(config_.StartDate, nextTickMs_));
+      session_.TimerCycleTimer(session_.SelectedPage());
+      nextTickMs_ += kTickMs;
+    }
   }
 }
 
-void ReplaySession::Feed(std::string_view line, std::ostream& trace) {
+void ReplaySession::Feed(std::string_view line, std::ostream& out) {
   if (line.substr(0, 3) != "$GP") return;
   int64_t localMs = 0;
   if (IsClockLine(line)) {
     localMs = LocalMillisOfLine(line, config_.Bias);
     nowMs_ = timeline_.Place(localMs) + config_.LatencyMs;
+    if (config_.Tick && !ticking_) {
+      ticking_ = true;
+      nextTickMs_ = nowMs_;
+    }
   }
-  RunActionsUpTo(nowMs_);
+  RunUpTo(nowMs_, out);
   clock_.Set(TimelineTimestamp(config_.StartDate, nowMs_));
   session_.ProcessSentence(line);
-  // What the next display tick does with a finished path.
-  if (!config_.DataFolder.empty()) session_.HandlePathSaveRequest();
+  // Without the tick, what the next tick would do with a finished path.
+  if (!config_.Tick && !config_.DataFolder.empty()) session_.HandlePathSaveRequest();
   if (!config_.Trace.empty() && line.substr(0, 6) == "$GPRMC") {
-    PrintTraceLine(trace, session_.State(), localMs, config_.Trace);
+    PrintTraceLine(out, session_.State(), localMs, config_.Trace);
   }
 }
 

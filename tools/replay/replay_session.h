@@ -13,9 +13,21 @@
 
 namespace ordax {
 
+// The Log page's memo of a replay: nobody types into it, so leaving the page
+// takes back what entering it copied, unless entries came in meanwhile.
+class ReplayMemo final : public LogMemo {
+ public:
+  std::vector<std::string> MemoLines() const override { return lines_; }
+  void SetMemoLines(const std::vector<std::string>& lines) override { lines_ = lines; }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
 // Carries out one scripted command on the session, as the main thread would:
-// under FixLock, with `now` as the press time.
-void ApplyAction(TripSession& session, const Action& a, Timestamp now);
+// a button under FixLock with `now` as the press time, a page change through
+// the page control's two handlers. "show" changes nothing.
+void ApplyAction(TripSession& session, const Action& a, Timestamp now, LogMemo& memo);
 
 // One headless run of a trip session: a simulated PC clock driven by the
 // sentences' own times, and the scripted commands carried out between the lines.
@@ -30,7 +42,10 @@ class ReplaySession {
     std::vector<const StateField*> Trace;
     std::string DataFolder;  // ends with "/"; empty: no data files
     bool Csv = false;
+    bool Tick = false;    // the display tick every kTickMs of the clock
+    bool Panels = false;  // "show" prints the controls the tick writes
   };
+  static constexpr int64_t kTickMs = 50;
 
   // File errors of the data folder go to `errors`.
   ReplaySession(Config config, MessageSink& errors);
@@ -42,9 +57,11 @@ class ReplaySession {
   void SaveAtExit();
 
   // One input line without its line end. Lines beginning "$GP" go to the
-  // sentence processor, "#" comments and everything else are dropped. With trace
-  // fields, each $GPRMC writes one line to `trace`.
-  void Feed(std::string_view line, std::ostream& trace);
+  // sentence processor, "#" comments and everything else are dropped. The
+  // actions and ticks due by the line's clock reading run first, in time order.
+  // With trace fields, each $GPRMC writes one line to `out`; with panels, so
+  // does each "show".
+  void Feed(std::string_view line, std::ostream& out);
 
   // The actions whose time the clock never reached.
   std::span<const Action> Pending() const;
@@ -62,7 +79,7 @@ class ReplaySession {
   const WayPoints& Ways() const { return session_.Ways(); }
 
  private:
-  void RunActionsUpTo(int64_t timelineMs);
+  void RunUpTo(int64_t timelineMs, std::ostream& out);
 
   Config config_;
   ManualClock clock_;
@@ -70,6 +87,9 @@ class ReplaySession {
   DayTimeline timeline_;
   std::size_t nextAction_ = 0;
   int64_t nowMs_ = 0;
+  bool ticking_ = false;  // from the first clock reading on
+  int64_t nextTickMs_ = 0;
+  ReplayMemo memo_;
 };
 
 }  // namespace ordax
