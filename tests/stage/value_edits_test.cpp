@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "display/stage_auto_start.h"
 #include "edit_rig.h"
 #include "engine/recorder.h"
@@ -52,7 +50,8 @@ class ValueEditTest : public test::EditRig {
   }
   void Due(int seconds) {
     if (seconds > 86400) seconds -= 86400;
-    State.TcDueTime = seconds, State.TcDueHour = seconds / 3600,
+    State.TcDueTime = seconds;
+    State.TcDueHour = seconds / 3600;
     State.TcDueMin = seconds % 3600 / 60;
   }
   void Edit(Begin begin, End end, std::string_view typed) {
