@@ -4,14 +4,12 @@
 #include <string_view>
 
 #include "platform/prompts.h"
+#include "stage/key_table.h"
 #include "stage/keypad_form.h"
 
 namespace ordax {
 
 class TripSession;
-
-// How the co-driver reaches a handler on a control.
-enum class Gesture { Press, DblClick };
 
 // What a handler may ask while it runs, so that a script's answers can be
 // checked against it before anything runs. A dialog is only shown when the
@@ -35,8 +33,9 @@ struct CommandPrompts {
   Confirmation& Ask;
 };
 
-// One row of the dispatch table: a control's handler for one gesture, named
-// after the control as the window names it.
+// One row of the dispatch table: a control's handler for one gesture
+// (stage/key_table.h), named after the control as the window names it, as the
+// key table names it too.
 struct CommandEntry {
   Gesture What;
   std::string_view Control;

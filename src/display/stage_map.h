@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "display/map_canvas.h"
+#include "display/map_draw_list.h"
+#include "display/map_snapshot.h"
+#include "display/map_step.h"
+#include "engine/rally_state.h"
+#include "platform/prompts.h"
+#include "record/mark_ring.h"
+#include "record/reference_path.h"
+
+namespace ordax {
+
+// The stage map of both paint boxes, PaintBoxSS on the Stg page and
+// PaintBoxRecc on the Recc page. A drawing copies what it needs under FixLock,
+// releases it, moves the reference search on, builds the draw list and hands
+// it to the canvas. Main thread only, like the reference path and the
+// waypoints it reads without the lock.
+class StageMap final : public StageMapStep {
+ public:
+  StageMap(RallyState& state, const MarkRing& marks, const WayPoints& ways, ReferencePath& ref,
+           MapCanvas& canvas);
+
+  // PanelHeadUp: lowered is heading-up, raised north-up. Read at each drawing.
+  void SetHeadUp(bool headUp) { headUp_ = headUp; }
+  bool HeadUp() const { return headUp_; }
+  // The box sizes in pixels; they start at the design sizes, 345 x 248 and
+  // 459 x 459.
+  void SetBoxSize(MapBox box, int width, int height);
+  // The system's button-face colour, the map's background and text cells.
+  void SetButtonFace(Rgb colour) { buttonFace_ = colour; }
+
+  // PaintBoxSSPaint, for either box: draws it now.
+  void DrawStageMap(MapBox box) override;
+
+ private:
+  struct Size {
+    int Width = 0;
+    int Height = 0;
+  };
+
+  RallyState& state_;
+  const MarkRing& marks_;
+  const WayPoints& ways_;
+  ReferencePath& ref_;
+  MapCanvas& canvas_;
+  bool headUp_ = true;
+  Rgb buttonFace_ = kDefaultButtonFace;
+  std::array<Size, 2> sizes_{{{345, 248}, {459, 459}}};
+  // Kept between drawings so that a refresh reuses their storage.
+  MapSnapshot snapshot_;
+  MapDrawList list_;
+};
+
+// A double click on either map box: unless a reference path is loaded, loads
+// the one that starts near the car from the data folder. A file that cannot be
+// read is shown on `errors`. Takes FixLock for the car's position only, not
+// while it reads the folder.
+void PaintBoxSSDblClick(RallyState& state, ReferencePath& ref, const std::string& dataFolder,
+                        MessageSink& errors);
+
+}  // namespace ordax

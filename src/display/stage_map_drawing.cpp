@@ -1,0 +1,68 @@
+#include "display/stage_map_drawing.h"
+
+#include <algorithm>
+
+#include "engine/text.h"
+
+namespace ordax {
+
+namespace {
+constexpr int kPenWidth = 2;
+}  // namespace
+
+void BuildStageMap(const MapSnapshot& s, const MapGeometry& g, const WayPoints& ways,
+                   const ReferencePath& ref, Rgb buttonFace, MapDrawList& out) {
+  out.Reset(g.Width, g.Height, buttonFace);
+  out.AddText({8, 2}, Format("<%.0fm>", s.StageMapScale), kMapText, buttonFace);
+
+  const int wayCount = std::clamp<int>(ways.WayPntCount, 0, WayPoints::kSize);
+  for (int i = 0; i < wayCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (!g.InNear(ways.WayPntLat[k], ways.WayPntLon[k])) continue;
+    const MapPoint p = g.Place(ways.WayPntLat[k], ways.WayPntLon[k]);
+    out.AddDot(p, kMapGrey, kMapGrey, kPenWidth);
+    // The name sits beside the dot where it is drawn, upright in either
+    // orientation.
+    out.AddText({p.X + 6, p.Y - 7}, ways.WayPntName[k], kMapText, buttonFace);
+  }
+
+  const MapGeometry::Arrow arrow = g.CourseArrow();
+  out.BeginPolyline(kMapBlack, kPenWidth);
+  for (const MapPoint& p : {arrow.Tip, arrow.Left, arrow.Right, arrow.Tip}) out.AddPoint(p);
+
+  if (ref.RefCount > 0) {
+    const auto count = std::min<std::size_t>(
+        {static_cast<std::size_t>(ref.RefCount), ref.RefLat.size(), ref.RefLon.size()});
+    const auto first = static_cast<std::size_t>(std::max<Integer>(ref.RefIndex, 0));
+    if (first < count) {
+      out.BeginPolyline(kMapTeal, kPenWidth);
+      out.AddPoint(g.Place(ref.RefLat[first], ref.RefLon[first]));
+      // Entries outside the far window are left out, so the line joins the
+      // inside entries on either side of a gap.
+      for (std::size_t k = first + 1; k < count; ++k) {
+        if (g.InFar(ref.RefLat[k], ref.RefLon[k]))
+          out.AddPoint(g.Place(ref.RefLat[k], ref.RefLon[k]));
+      }
+    }
+  }
+
+  out.AddDot({g.Cx, g.Cy}, kMapBlack, kMapBlack, kPenWidth);
+
+  // The track is drawn relative to its newest entry, the centre, without a
+  // window test: what falls outside the box is clipped.
+  if (s.TrackCount > 2) {
+    out.BeginPolyline(kMapBlack, kPenWidth);
+    out.AddPoint({g.Cx, g.Cy});
+    for (int i = 1; i < s.TrackCount; ++i) {
+      const auto& p = s.Track[static_cast<std::size_t>(i)];
+      out.AddPoint(g.Place(p.Lat, p.Lon));
+    }
+  }
+
+  for (int i = 0; i < s.MarkCount; ++i) {
+    const auto& m = s.Marks[static_cast<std::size_t>(i)];
+    if (g.InNear(m.Lat, m.Lon)) out.AddDot(g.Place(m.Lat, m.Lon), kMapRed, kMapRed, kPenWidth);
+  }
+}
+
+}  // namespace ordax

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPointF>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "display/map_canvas.h"
+#include "display/map_draw_list.h"
+
+namespace ordax {
+
+// The map's font: the Japanese face 16 pixels high, IPAGothic where the
+// system has no メイリオ.
+QFont StageMapFont();
+
+// Paints stage-map draw lists with QPainter, aliased like the boxes' canvas, a
+// draw-list pixel being the pixel of the image at the same place.
+class MapPainter {
+ public:
+  MapPainter();
+
+  // Paints the list into `image`, which is made the list's size (in RGB32) when
+  // it is not already.
+  void Paint(const MapDrawList& list, QImage& image);
+
+ private:
+  QFont font_;
+  QFontMetrics metrics_;
+  std::vector<QPointF> points_;  // kept between paints
+};
+
+// The off-screen image of each map box: Paint draws the list into the box's
+// image and then tells `painted`, where the window puts the whole image on the
+// box at once.
+class MapImageCanvas final : public MapCanvas {
+ public:
+  using Painted = std::function<void(MapBox box, const QImage& image)>;
+
+  explicit MapImageCanvas(Painted painted = {}) : painted_(std::move(painted)) {}
+
+  void Paint(MapBox box, const MapDrawList& list) override;
+  // The box's last map; a null image before its first drawing.
+  const QImage& Image(MapBox box) const { return images_[static_cast<std::size_t>(box)]; }
+
+ private:
+  Painted painted_;
+  MapPainter painter_;
+  std::array<QImage, 2> images_;
+};
+
+}  // namespace ordax
