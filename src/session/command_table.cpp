@@ -3,16 +3,20 @@
 #include <array>
 #include <optional>
 
-#include "results/results_buttons.h"
 #include "session/trip_session.h"
+#include "stage/map_edits.h"
 #include "stage/map_mark_commands.h"
 #include "stage/map_range.h"
 #include "stage/recce_commands.h"
 #include "stage/reference_lookup.h"
+#include "stage/reference_reset.h"
+#include "stage/results_commands.h"
 #include "stage/rule_set.h"
+#include "stage/ss_edits.h"
 #include "stage/ss_finish.h"
 #include "stage/ss_start.h"
 #include "stage/tc_command.h"
+#include "stage/tc_edits.h"
 
 namespace ordax {
 
@@ -29,20 +33,33 @@ void KeypadCommand(TripSession& session, const CommandPrompts& prompts) {
   End(session.Stage(), *form);
 }
 
+// The same on the grid row the double-click selected.
+template <auto Begin, auto End>
+void KeypadRowCommand(TripSession& session, const CommandPrompts& prompts) {
+  std::optional<KeypadForm> form = Begin(session.Stage(), prompts.Row);
+  if (!form) return;
+  prompts.Keypad.ShowModal(*form);
+  End(session.Stage(), prompts.Row, *form);
+}
+
 // A command that asks nothing, on the stage context.
 template <auto Handler>
 void StageCommand(TripSession& session, const CommandPrompts&) {
   Handler(session.Stage());
 }
 
+// A command on the rally state alone, under FixLock.
+template <auto Handler>
+void LockedCommand(TripSession& session, const CommandPrompts&) {
+  Handler(FixGuard(session.State()));
+}
+
 void ButtonSsDatClr(TripSession& session, const CommandPrompts& prompts) {
-  const std::string& folder = session.FileFolders().DataFolder;
-  // Without a data folder there is no results file to rewrite.
-  if (folder.empty()) {
-    if (prompts.Ask.AskYesCancel(kClearResultsQuestion)) session.Results().ClearResults();
-    return;
-  }
-  ButtonSsDatClrClick(session.Results(), folder, prompts.Ask, session.Errors());
+  ButtonSsDatClrClick(session.Stage(), prompts.Ask);
+}
+
+void Panel11(TripSession& session, const CommandPrompts&) {
+  Panel11DblClick(session.Reference());
 }
 
 void PanelTrip0(TripSession& session, const CommandPrompts&) {
@@ -55,8 +72,19 @@ using A = Asks;
 
 constexpr auto kSsStart = &KeypadCommand<BeginSpeedButtonStaClick, EndSpeedButtonStaClick>;
 constexpr auto kTc = &KeypadCommand<BeginSpeedButtonTcClick, EndSpeedButtonTcClick>;
+constexpr auto kSsStartEdit = &KeypadCommand<BeginPanelSSstaDblClick, EndPanelSSstaDblClick>;
+constexpr auto kSsDistEdit = &KeypadCommand<BeginPanelSSdistDblClick, EndPanelSSdistDblClick>;
+constexpr auto kTcStartEdit = &KeypadCommand<BeginPanelTcStaDblClick, EndPanelTcStaDblClick>;
+constexpr auto kTargetEdit = &KeypadCommand<BeginPanelTrgTmDblClick, EndPanelTrgTmDblClick>;
+constexpr auto kTcDistEdit = &KeypadCommand<BeginPanelTrgDistDblClick, EndPanelTrgDistDblClick>;
+constexpr auto kMapDistEdit = &KeypadCommand<BeginPanelTrgMapDblClick, EndPanelTrgMapDblClick>;
+constexpr auto kMapFactorEdit =
+    &KeypadCommand<BeginPanelMapTripStackDblClick, EndPanelMapTripStackDblClick>;
+constexpr auto kStageTimeEdit = &KeypadCommand<BeginPanelSStmDblClick, EndPanelSStmDblClick>;
+constexpr auto kRowTimeEdit = &KeypadRowCommand<BeginStringGridSsDblClick, EndStringGridSsDblClick>;
 
-// Controls that share a handler each have a row. Names as the window's.
+// Controls that share a handler each have a row. "Save" asks for a file name
+// through the window's save dialog and is wired there.
 const std::array kTable = {
     // Stg page
     CommandEntry{G::Press, "SpeedButtonSta", A::SsStartDialog, false, kSsStart},
@@ -74,8 +102,16 @@ const std::array kTable = {
                  &StageCommand<SpeedButtonTrip1Click>},
     CommandEntry{G::Press, "SpeedButtonTrip2", A::Nothing, false,
                  &StageCommand<SpeedButtonTrip2Click>},
-    CommandEntry{G::DblClick, "Panel11", A::Nothing, false, &StageCommand<Panel11DblClick>},
-    CommandEntry{G::DblClick, "PaintBoxSS", A::Nothing, false, &StageCommand<PaintBoxSSDblClick>},
+    CommandEntry{G::DblClick, "PanelSSsta", A::ValueDialog, false, kSsStartEdit},
+    CommandEntry{G::DblClick, "PanelSSdist", A::ValueDialog, false, kSsDistEdit},
+    CommandEntry{G::DblClick, "PanelSStm", A::ValueDialog, false, kStageTimeEdit},
+    CommandEntry{G::DblClick, "PanelTcSta", A::ValueDialog, false, kTcStartEdit},
+    CommandEntry{G::DblClick, "PanelTrgTm", A::ValueDialog, false, kTargetEdit},
+    CommandEntry{G::DblClick, "PanelTrgDist", A::ValueDialog, false, kTcDistEdit},
+    CommandEntry{G::DblClick, "PanelTrgMap", A::ValueDialog, false, kMapDistEdit},
+    CommandEntry{G::DblClick, "PanelMapTripStack", A::MapFactorDialog, false, kMapFactorEdit},
+    CommandEntry{G::DblClick, "Panel11", A::Nothing, false, &Panel11},
+    CommandEntry{G::DblClick, "PaintBoxSS", A::Nothing, false, &StageCommand<LoadReferenceHere>},
     // Recc page
     CommandEntry{G::Press, "SpeedButtonSsSta2", A::Nothing, false,
                  &StageCommand<SpeedButtonSsSta2Click>},
@@ -89,12 +125,14 @@ const std::array kTable = {
                  &StageCommand<SpeedButtonTrip1Click>},
     CommandEntry{G::Press, "SpeedButtonTrip22", A::Nothing, false,
                  &StageCommand<SpeedButtonTrip2Click>},
-    CommandEntry{G::DblClick, "Panel12", A::Nothing, false, &StageCommand<Panel11DblClick>},
-    CommandEntry{G::DblClick, "PaintBoxRecc", A::Nothing, false, &StageCommand<PaintBoxSSDblClick>},
+    CommandEntry{G::DblClick, "PanelTrgMap2", A::ValueDialog, false, kMapDistEdit},
+    CommandEntry{G::DblClick, "PanelMapTripStack2", A::MapFactorDialog, false, kMapFactorEdit},
+    CommandEntry{G::DblClick, "Panel12", A::Nothing, false, &Panel11},
+    CommandEntry{G::DblClick, "PaintBoxRecc", A::Nothing, false, &StageCommand<LoadReferenceHere>},
     CommandEntry{G::DblClick, "PanelTrip0", A::Nothing, false, &PanelTrip0},
     // Top bar
-    CommandEntry{G::Press, "SpeedButtonW", A::Nothing, false, &StageCommand<SpeedButtonWClick>},
-    CommandEntry{G::Press, "SpeedButtonZ", A::Nothing, false, &StageCommand<SpeedButtonZClick>},
+    CommandEntry{G::Press, "SpeedButtonW", A::Nothing, false, &LockedCommand<SpeedButtonWClick>},
+    CommandEntry{G::Press, "SpeedButtonZ", A::Nothing, false, &LockedCommand<SpeedButtonZClick>},
     CommandEntry{G::Press, "SpeedButtonPlus", A::Nothing, false,
                  [](TripSession& s, const CommandPrompts&) { s.SpeedButtonPlusClick(); }},
     CommandEntry{G::Press, "SpeedButtonNeutral", A::Nothing, false,
@@ -103,6 +141,7 @@ const std::array kTable = {
                  [](TripSession& s, const CommandPrompts&) { s.SpeedButtonMinusClick(); }},
     // Data page
     CommandEntry{G::Press, "ButtonSsDatClr", A::YesCancel, false, &ButtonSsDatClr},
+    CommandEntry{G::DblClick, "StringGridSs", A::ValueDialog, true, kRowTimeEdit},
 };
 
 }  // namespace

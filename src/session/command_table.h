@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/prompts.h"
-#include "stage/gesture.h"
+#include "stage/key_table.h"
 #include "stage/keypad_form.h"
 
 namespace ordax {
@@ -33,8 +33,9 @@ struct CommandPrompts {
   Confirmation& Ask;
 };
 
-// One row of the dispatch table: a control's handler for one gesture, named
-// after the control as the window names it.
+// One row of the dispatch table: a control's handler for one gesture
+// (stage/key_table.h), named after the control as the window names it, as the
+// key table names it too.
 struct CommandEntry {
   Gesture What;
   std::string_view Control;

@@ -3,8 +3,6 @@
 #include <span>
 #include <string_view>
 
-#include "stage/gesture.h"
-
 namespace ordax {
 
 // Key codes in the virtual-key numbering: letters and digits are their
@@ -35,6 +33,10 @@ enum class ModifierRule {
 };
 
 bool ModifiersFit(ModifierRule rule, KeyModifiers held);
+
+// How a command reaches its control: a click of a speed button or a double
+// click of a panel, run by the control's name.
+enum class Gesture { Press, DblClick };
 
 struct KeyCommand {
   std::string_view Control;

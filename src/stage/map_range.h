@@ -1,13 +1,13 @@
 #pragma once
 
-#include "stage/stage_context.h"
+#include "engine/rally_state.h"
 
 namespace ordax {
 
-// The stage map's range buttons on the top bar, also the keys W and Z: "w"
-// widens 200 -> 500 -> 1000 m, "z" narrows 1000 -> 500 -> 200 m; a range at
-// the end of the scale, or none of the three, stays. Return whether it changed.
-bool SpeedButtonWClick(StageContext& ctx);
-bool SpeedButtonZClick(StageContext& ctx);
+// "w" and "z" (and the keys W and Z): StageMapScale one step wider (200 -> 500
+// -> 1000) or narrower (1000 -> 500 -> 200). A range outside these three is
+// left as it is, as are the ends.
+void SpeedButtonWClick(const FixGuard& g);
+void SpeedButtonZClick(const FixGuard& g);
 
 }  // namespace ordax

@@ -1,10 +1,10 @@
 #include "stage/ss_start.h"
 
-#include "engine/text.h"
 #include "stage/entry_rules.h"
 #include "stage/flash_start.h"
 #include "stage/map_point_request.h"
 #include "stage/reference_lookup.h"
+#include "stage/stage_log_texts.h"
 
 namespace ordax {
 
@@ -112,13 +112,8 @@ void EndSpeedButtonStaClick(StageContext& ctx, const KeypadForm& form) {
       if (s.FiaRules) SetDueTime(guard);
       s.TcDist = ReadDistance(form.Text("EditTcDist"));
       SetTargetAverage(guard);
-      const std::string note = s.FiaRules
-                                   ? Format("%.2d:%.2d + %.2d:%.2d = %.2d:%.2d %.2fkm (%.1fkm/h)",
-                                            s.TcStartHour, s.TcStartMin, s.TcTimeHour, s.TcTimeMin,
-                                            s.TcDueHour, s.TcDueMin, s.TcDist, s.TcTrgAve)
-                                   : std::string();
-      ctx.Log.LogEvent("<<SS>>", Format("%.2d:%.2d %.2fkm", s.SsStartHour, s.SsStartMin, s.SsDist),
-                       note, "", 0, 0);
+      ctx.Log.LogEvent("<<SS>>", SsEntryText(s), s.FiaRules ? SsLiaisonNote(s) : std::string(), "",
+                       0, 0);
     }
   }
   LoadReferenceHere(ctx);

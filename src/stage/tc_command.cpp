@@ -1,9 +1,9 @@
 #include "stage/tc_command.h"
 
-#include "engine/text.h"
 #include "stage/entry_rules.h"
 #include "stage/flash_start.h"
 #include "stage/map_point_request.h"
+#include "stage/stage_log_texts.h"
 
 namespace ordax {
 
@@ -53,10 +53,7 @@ void EndSpeedButtonTcClick(StageContext& ctx, const KeypadForm& form) {
   s.TcDist = ReadDistance(form.Text("EditTcDist"));
   SetTargetAverage(guard);
   SetDueTimeAtTc(guard);
-  ctx.Log.LogEvent("<<TC>>",
-                   Format("%.2d:%.2d + %.2d:%.2d = %.2d:%.2d", s.TcStartHour, s.TcStartMin,
-                          s.TcTimeHour, s.TcTimeMin, s.TcDueHour, s.TcDueMin),
-                   Format("%.2fkm (%.1fkm/h)", s.TcDist, s.TcTrgAve), "", 0, 0);
+  ctx.Log.LogEvent("<<TC>>", TcEntryText(s), TcEntryNote(s), "", 0, 0);
 }
 
 }  // namespace ordax

@@ -69,6 +69,9 @@ TEST_F(CommandDispatch, EveryNameIsFoundOnceForItsGestureAndUnknownNamesAreRefus
     EXPECT_TRUE(seen.insert({e.What, e.Control}).second) << e.Control;
     EXPECT_EQ(FindCommand(e.What, e.Control), &e);
   }
+  for (const KeyRow& row : KeyTable()) {
+    EXPECT_NE(FindCommand(row.Command.Kind, row.Command.Control), nullptr) << row.Command.Control;
+  }
   EXPECT_FALSE(Press("SpeedButtonNope"));
   EXPECT_FALSE(Press("Panel11"));  // a double-click panel, not a button
   EXPECT_FALSE(session_.DblClick("SpeedButtonSta", 0, keypad_, answer_));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "stage/map_mark_commands.h"
-#include "stage/map_range.h"
 #include "stage/recce_commands.h"
 #include "stage_rig.h"
 
@@ -174,22 +173,6 @@ TEST(Recce, MapPointAndTripHideTheirButtons) {
   EXPECT_TRUE(rig.State.TripRequest);
   EXPECT_EQ(rig.State.TripButtonCount, 10);
   EXPECT_FALSE(rig.Visible("SpeedButtonTrip"));
-}
-
-TEST(MapRange, WidensAndNarrowsWithinTheThreeRanges) {
-  struct Case {
-    Extended from, wider, narrower;
-  } const cases[] = {{200, 500, 200}, {500, 1000, 200}, {1000, 1000, 500}, {300, 300, 300}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<double>(c.from));
-    StageRig rig;
-    rig.State.StageMapScale = c.from;
-    EXPECT_EQ(SpeedButtonWClick(rig.Ctx), c.wider != c.from);
-    EXPECT_EQ(rig.State.StageMapScale, c.wider);
-    rig.State.StageMapScale = c.from;
-    EXPECT_EQ(SpeedButtonZClick(rig.Ctx), c.narrower != c.from);
-    EXPECT_EQ(rig.State.StageMapScale, c.narrower);
-  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/text.h"
 #include "files/path_record_codec.h"
 #include "stage/recce_commands.h"
+#include "stage/reference_reset.h"
 #include "stage/ss_start.h"
 #include "stage_rig.h"
 #include "support/file_test_support.h"
@@ -44,7 +45,7 @@ TEST_F(ReferenceLookup, SsStartLoadsTheReferenceWhetherOrNotTheStageStartedMeanw
   WriteReference(dir, 25);
   for (const bool race : {false, true}) {
     SCOPED_TRACE(race ? "stage started meanwhile" : "values taken");
-    Panel11DblClick(rig.Ctx);
+    Panel11DblClick(*rig.Reference);
     rig.State.SsPhase = 0;
     const KeypadForm form = *BeginSpeedButtonStaClick(rig.Ctx);
     EXPECT_EQ(rig.Reference->RefCount, 0);  // not before the dialog
@@ -54,21 +55,21 @@ TEST_F(ReferenceLookup, SsStartLoadsTheReferenceWhetherOrNotTheStageStartedMeanw
   }
 }
 
-TEST_F(ReferenceLookup, RecceStartStageMapAndResetPanel) {
+TEST_F(ReferenceLookup, RecceStartTheStageMapAndTheResetPanel) {
   WriteReference(dir, 12);
   ASSERT_TRUE(SpeedButtonSsSta2Click(rig.Ctx));
   EXPECT_EQ(rig.Reference->RefCount, 12);
   rig.Reference->RefIndex = 5;
-  Panel11DblClick(rig.Ctx);
+  Panel11DblClick(*rig.Reference);
   EXPECT_EQ(rig.Reference->RefCount, 0);
   EXPECT_EQ(rig.Reference->RefIndex, 0);
-  PaintBoxSSDblClick(rig.Ctx);
+  LoadReferenceHere(rig.Ctx);
   EXPECT_EQ(rig.Reference->RefCount, 12);
 }
 
 TEST_F(ReferenceLookup, WithoutADataFolderNothingIsSearched) {
   rig.Files.DataFolder.clear();
-  PaintBoxSSDblClick(rig.Ctx);
+  LoadReferenceHere(rig.Ctx);
   EXPECT_EQ(rig.Reference->RefCount, 0);
   EXPECT_TRUE(rig.Errors.Shown.empty());
 }

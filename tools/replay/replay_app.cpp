@@ -72,6 +72,16 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
     config.DataFolder = WithTrailingSeparator(options.DataFolder);
     config.Csv = options.Csv;
   }
+  for (const Action& a : config.Actions) {
+    const bool command = a.What == Action::Kind::Press || a.What == Action::Kind::DblClick ||
+                         a.What == Action::Kind::Key;
+    // The flashes and the automatic start that the commands rely on are the tick's.
+    if (command && !options.Tick) {
+      err << "ordax-replay: " << options.ActionsFile << ":" << a.Line
+          << ": press, dblclick and key need --tick\n";
+      return 2;
+    }
+  }
   config.Tick = options.Tick;
   config.Panels = options.Panels;
 
@@ -79,12 +89,15 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
   auto session = std::make_unique<ReplaySession>(std::move(config), errors);
   session->LoadDataFolder();
   if (errors.Count() > 0) return 2;  // a data file that exists but cannot be read
-  for (const std::string& line : lines) session->Feed(line, out);
+  session->Run(lines, out);
 
   for (const Action& a : session->Pending()) {
     err << "ordax-replay: " << options.ActionsFile << ":" << a.Line << ": not run, the clock "
         << "never reached " << ClockTextMs(a.AtMs % kMsPerDay) << " (it stopped at "
         << ClockTextMs(session->NowMs() % kMsPerDay) << ")\n";
+  }
+  for (const std::string& note : session->Notes()) {
+    err << "ordax-replay: " << options.ActionsFile << ":" << note << "\n";
   }
   session->SaveAtExit();
   if (options.Panels) PrintPanels(out, session->Session(), session->NowMs());
