@@ -3,14 +3,18 @@
 // answered by pressing their keys.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
 
 #include "keypad_presses.h"
+#include "results/results_table.h"
 #include "ui/key_preview.h"
+#include "ui/keypad_panel.h"
 #include "window_fixture.h"
 
 namespace ordax::test {
@@ -202,6 +206,77 @@ TEST_F(WindowCommandsTest, ButtonsAndPanelsRunTheirHandlersByName) {
   EXPECT_EQ(s.TcDueHour, 11);
   EXPECT_EQ(s.TcDueMin, 28);
   EXPECT_TRUE(Find("PanelTcEvent")->isVisible());
+}
+
+TEST_F(WindowCommandsTest, EditsAskInTheSingleValueDialogByKeyAndByDoubleClick) {
+  Change([](RallyData& s) {
+    s.SsPhase = 1;
+    s.SsStartHour = 10;
+    s.SsStartMin = 6;
+    s.SsStartTime = 36360;
+  });
+  SelectPage(kPageStg);
+  Answer(
+      [](KeypadDialog* d) {
+        EXPECT_EQ(d->objectName(), "OKBottomDlg");
+        EXPECT_EQ(d->findChild<QLabel*>("Label1")->text(), "SS Start");
+        EXPECT_EQ(d->findChild<QLabel*>("Label2")->text(), "HNN");
+        EXPECT_EQ(d->Field("Edit")->text(), "1006");
+        EXPECT_FALSE(d->Panel1()->Button("SpeedButtonTAB")->isEnabled());
+        Press(d, {"1", "0", "0", "9"});
+      },
+      [&] { Key(Qt::Key_A, Qt::ControlModifier); });
+  EXPECT_EQ(State().SsStartMin, 9);
+  EXPECT_EQ(State().SsStartTime, 36540);
+
+  // The map factor with its calculator: the last leg of 10.00 km was 9.80 in
+  // the road book.
+  Change([](RallyData& s) {
+    s.MapTripStack = 10;
+    s.MapK = 1;
+  });
+  Answer(
+      [](KeypadDialog* d) {
+        EXPECT_EQ(d->findChild<QLabel*>("Label1")->text(), "Map K");
+        EXPECT_TRUE(d->findChild<QWidget*>("EditOD")->isVisible());
+        Press(d, {"tab", "9", ".", "8", "0"});
+        QTest::mouseClick(d->findChild<QToolButton*>("SpeedButtonCalK"), Qt::LeftButton);
+        EXPECT_EQ(d->Field("Edit")->text(), "1.020408");
+      },
+      [&] { DoubleClick("PanelMapTripStack"); });
+  EXPECT_NEAR(static_cast<double>(State().MapK), 1.020408, 1e-9);
+  EXPECT_EQ(Caption("LabelMapK"), "K=1.020408");
+  EXPECT_EQ(Caption("LabelMapK2"), "K=1.020408");
+}
+
+TEST_F(WindowCommandsTest, ADoubleClickOnTheGridCorrectsTheRowItIsOn) {
+  for (Extended seconds : {83.4L, 3580.0L}) {
+    StageResult r;
+    r.SsTime = seconds;
+    AddStageRow(session_->Results(), r);
+  }
+  RecomputeTotals(session_->Results());
+  SelectPage(kPageData);
+  auto* grid = Find<QTableView>("StringGridSs");
+  window_->TimerCycleTimer();
+  const QModelIndex second = grid->model()->index(1, 1);
+  ASSERT_EQ(second.data().toString(), "59:40.0");
+  Answer(
+      [](KeypadDialog* d) {
+        EXPECT_EQ(d->findChild<QLabel*>("Label1")->text(), "SS Time");
+        EXPECT_EQ(d->Field("Edit")->text(), "5940.0");
+        Press(d, {"5", "9", "4", "1", ".", "5"});
+      },
+      [&] {
+        // The view takes a double click on the cell its press went to; a
+        // synthetic double click alone brings no press before it.
+        const QPoint at = grid->visualRect(second).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+      });
+  EXPECT_EQ(session_->Results().Cell(ResultsTable::kTime, 2), "59:41.5");
+  EXPECT_EQ(second.data().toString(), "59:41.5");
+  EXPECT_EQ(session_->Results().Cell(ResultsTable::kTime, 1), "1:23.4");
 }
 
 TEST(VirtualKeyOf, TheKeysOfTheTableAndTheKeypadApart) {
