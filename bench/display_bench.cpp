@@ -2,9 +2,7 @@
 // TC, map and total-trip panels with a stage and a timed liaison running, the
 // flash table and the path step, without the stage map (its own benchmark).
 // Each fix moves the clock, the meters and the speed, so the captions change as
-// they do at 5 Hz. Reports the tick's p50 and p99 beside the mean. Also a
-// key press on that page: the command through the key table and the session's
-// command table, alone and with the tick that shows what it changed.
+// they do at 5 Hz. Reports the tick's p50 and p99 beside the mean.
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +12,6 @@
 
 #include "display/pages.h"
 #include "session/trip_session.h"
-#include "stage/form_key_down.h"
 
 namespace ordax {
 namespace {
@@ -93,18 +90,14 @@ void Percentiles(benchmark::State& st, std::vector<double>& us) {
   st.counters["max_us"] = us.back();
 }
 
-// The page control moves to the Stg page as the co-driver does.
-void ShowStgPage(Rig& rig) {
+void BM_TickNewFixStgPage(benchmark::State& st) {
+  Rig rig;
+  // The page control moves to the Stg page as the co-driver does.
   struct : LogMemo {
     std::vector<std::string> MemoLines() const override { return {}; }
     void SetMemoLines(const std::vector<std::string>&) override {}
   } memo;
   rig.session.PageControl1Change(kPageStg, memo);
-}
-
-void BM_TickNewFixStgPage(benchmark::State& st) {
-  Rig rig;
-  ShowStgPage(rig);
   for (int i = 0; i < 50; ++i) {  // the first captions reach their lengths
     rig.NewFix();
     rig.session.TimerCycleTimer(kPageStg);
@@ -143,64 +136,6 @@ void BM_TickWithoutNewFix(benchmark::State& st) {
   Percentiles(st, us);
 }
 BENCHMARK(BM_TickWithoutNewFix)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// The keys of the running stage that ask nothing: map point, mark, the map
-// range both ways, the finish request (renewed until a fix takes it).
-constexpr int kStageKeys[] = {'M', vk::kSpace, 'W', 'Z', 'F'};
-
-// None of these keys asks; a dialog or question would leave what is proposed.
-class Unasked final : public KeypadHost, public Confirmation {
- public:
-  void ShowModal(KeypadForm&) override {}
-  bool AskYesCancel(std::string_view) override { return false; }
-};
-
-void RunKey(Rig& rig, Unasked& prompts, int key) {
-  const std::optional<KeyCommand> command = FormKeyDown(kPageStg, key, 0);
-  if (command) rig.session.RunCommand(command->Kind, command->Control, 0, prompts, prompts);
-}
-
-// A key press on the loaded Stg page up to the panels of the next tick showing
-// its change (the flash indicator, the map range); a new fix before each.
-void BM_KeyToRefreshedStgPanels(benchmark::State& st) {
-  Rig rig;
-  Unasked prompts;
-  ShowStgPage(rig);
-  for (int i = 0; i < 50; ++i) {
-    rig.NewFix();
-    rig.session.TimerCycleTimer(kPageStg);
-  }
-  std::vector<double> us;
-  us.reserve(1 << 20);
-  std::size_t k = 0;
-  for (auto _ : st) {
-    rig.NewFix();
-    const int key = kStageKeys[k++ % std::size(kStageKeys)];
-    const auto start = std::chrono::steady_clock::now();
-    RunKey(rig, prompts, key);
-    rig.session.TimerCycleTimer(kPageStg);
-    const auto end = std::chrono::steady_clock::now();
-    const double d = std::chrono::duration<double>(end - start).count();
-    st.SetIterationTime(d);
-    if (us.size() < us.capacity()) us.push_back(d * 1e6);
-    benchmark::DoNotOptimize(rig.session.View().Size());
-  }
-  Percentiles(st, us);
-}
-BENCHMARK(BM_KeyToRefreshedStgPanels)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// The command's own cost: key table, command table and handler, no tick.
-void BM_KeyCommandOnly(benchmark::State& st) {
-  Rig rig;
-  Unasked prompts;
-  rig.NewFix();
-  std::size_t k = 0;
-  for (auto _ : st) {
-    RunKey(rig, prompts, kStageKeys[k++ % std::size(kStageKeys)]);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_KeyCommandOnly)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace ordax
