@@ -55,7 +55,8 @@ TEST_F(ReplayRun, PrintsEveryFieldInTableOrderThenCountsThenTheLog) {
     ASSERT_TRUE(std::getline(lines, line));
     EXPECT_EQ(line.substr(0, line.find('=')), f.Name);
   }
-  for (const char* name : {"PathCount", "RecentPosCount", "MarkRingCount", "DayTrackCount"}) {
+  for (const char* name :
+       {"PathCount", "RecentPosCount", "MarkRingCount", "DayTrackCount", "RefCount"}) {
     ASSERT_TRUE(std::getline(lines, line));
     EXPECT_EQ(line.substr(0, line.find('=')), name);
   }

@@ -102,9 +102,9 @@ std::vector<std::string> Words(std::string_view rest) {
 
 // A key as "[Ctrl+][Alt+][Shift+]KEY": a letter, a digit, Enter, Space, Plus
 // (the main keyboard's plus key) or Minus, in virtual-key codes.
-bool ParseKeySpec(std::string_view spec, int& code, KeyModifiers& mods, std::string& error) {
+bool ParseKeyName(std::string_view name, int& code, KeyModifiers& mods, std::string& error) {
   mods = 0;
-  std::string_view rest = spec;
+  std::string_view rest = name;
   for (;;) {
     const std::size_t plus = rest.find('+');
     if (plus == std::string_view::npos || plus == 0) break;
@@ -120,7 +120,7 @@ bool ParseKeySpec(std::string_view spec, int& code, KeyModifiers& mods, std::str
       break;
     }
     if ((mods & bit) != 0) {
-      error = "key: " + std::string(mod) + "+ twice in \"" + std::string(spec) + "\"";
+      error = "key: " + std::string(mod) + "+ twice in \"" + std::string(name) + "\"";
       return false;
     }
     mods |= bit;
@@ -143,7 +143,7 @@ bool ParseKeySpec(std::string_view spec, int& code, KeyModifiers& mods, std::str
     error =
         "key wants [Ctrl+][Alt+][Shift+] and a letter, a digit, Enter, Space, Plus or "
         "Minus, got \"" +
-        std::string(spec) + "\"";
+        std::string(name) + "\"";
     return false;
   }
   return true;
@@ -331,10 +331,10 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
     return TakeAnswers(entry->Dialog, control, Words(rest), out, error);
   }
   if (command == "key") {
-    const std::string_view spec = NextWord(rest);
-    if (!ParseKeySpec(spec, out.KeyCode, out.Mods, error)) return false;
+    const std::string_view name = NextWord(rest);
+    if (!ParseKeyName(name, out.KeyCode, out.Mods, error)) return false;
     out.What = Action::Kind::Key;
-    out.Control = std::string(spec);
+    out.Control = std::string(name);
     // Checked against the page in ParseActions.
     out.Texts = Words(rest);
     return true;

@@ -90,7 +90,8 @@ clock never reaches are not carried out; each is named on stderr.
 
 Output: the panels printed at the end (with --panels), then every scalar
 rally-state field as Name=value, one a line, then PathCount,
-RecentPosCount, MarkRingCount and DayTrackCount, then "--- log" and the event log
+RecentPosCount, MarkRingCount, DayTrackCount and RefCount (the points of the
+reference path loaded), then "--- log" and the event log
 from the top. Trace lines, if any, come before it.
 
 Exit status: 0 after a run; 2 for a usage error, a file that cannot be read, a
