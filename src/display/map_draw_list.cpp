@@ -42,11 +42,4 @@ void MapDrawList::BeginPolyline(Rgb pen, int penWidth) {
   Items.push_back(item);
 }
 
-void MapDrawList::AddPoint(MapPoint p) {
-  MapItem& line = Items.back();
-  if (line.Count > 0 && Points.back() == p) return;
-  Points.push_back(p);
-  ++line.Count;
-}
-
 }  // namespace ordax

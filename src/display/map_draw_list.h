@@ -67,7 +67,12 @@ struct MapDrawList {
   // A point equal to the one before it adds nothing: the line is the same
   // without it, and a long reference seen from afar lands many points on one
   // pixel.
-  void AddPoint(MapPoint p);
+  void AddPoint(MapPoint p) {
+    MapItem& line = Items.back();
+    if (line.Count > 0 && Points.back() == p) return;
+    Points.push_back(p);
+    ++line.Count;
+  }
 
   std::string_view TextOf(const MapItem& item) const { return Texts[item.First]; }
   const MapPoint* PointsOf(const MapItem& item) const { return Points.data() + item.First; }

@@ -9,24 +9,17 @@ namespace ordax {
 
 namespace {
 
-// The guarded conversions give 0 for what is not finite, so NaN in the state
-// lands on the centre instead of becoming an undefined integer.
 int ToPixel(long long v) {
   return static_cast<int>(
       std::clamp<long long>(v, -MapGeometry::kPixelLimit, MapGeometry::kPixelLimit));
-}
-
-// A zero scale or radius in the state must not divide by zero.
-Extended Over(Extended n, Extended d) {
-  return d != 0 ? n / d : 0;
 }
 
 }  // namespace
 
 MapGeometry MapGeometry::Make(int width, int height, const MapSnapshot& s, bool headUp) {
   MapGeometry g;
-  g.Width = std::max(width, 0);
-  g.Height = std::max(height, 0);
+  g.Width = std::clamp(width, 0, kMaxBoxSize);
+  g.Height = std::clamp(height, 0, kMaxBoxSize);
   g.Hx = g.Width / 2;
   g.Hy = g.Width / 2;
   g.Cx = g.Width / 2;
@@ -39,26 +32,22 @@ MapGeometry MapGeometry::Make(int width, int height, const MapSnapshot& s, bool 
     g.Lon0 = s.Track[0].Lon;
   }
   const Extended mLon = std::cos(s.GpsLat * kPi / 180) * s.EarthRadius;
-  g.DLon = Over(s.StageMapScale, kPi * mLon) * 180;
-  g.DLat = Over(s.StageMapScale, kPi * s.EarthRadius) * 180;
+  g.DLon = kPi * mLon != 0 ? s.StageMapScale / (kPi * mLon) * 180 : 0;
+  g.DLat = kPi * s.EarthRadius != 0 ? s.StageMapScale / (kPi * s.EarthRadius) * 180 : 0;
   g.Heading = s.GpsHeading;
   g.HeadUp = headUp;
   const Extended theta = (360 - s.GpsHeading) * kPi / 180;
-  g.CosT = std::cos(theta);
-  g.SinT = std::sin(theta);
+  g.CosT = ToDouble(std::cos(theta));
+  g.SinT = ToDouble(std::sin(theta));
+  g.SetWindows();
   return g;
 }
 
-MapPoint MapGeometry::Project(Extended lat, Extended lon) const {
-  return {ToPixel(Cx + TruncToInt(Over(lon - Lon0, DLon) * Hx)),
-          ToPixel(Cy - TruncToInt(Over(lat - Lat0, DLat) * Hy))};
-}
-
-MapPoint MapGeometry::Rotate(MapPoint p) const {
-  const Extended dx = p.X - Cx;
-  const Extended dy = p.Y - Cy;
-  return {ToPixel(RoundHalfEven(Cx + dx * CosT - dy * SinT)),
-          ToPixel(RoundHalfEven(Cy + dx * SinT + dy * CosT))};
+void MapGeometry::SetWindows() {
+  dLat_ = ToDouble(DLat);
+  dLon_ = ToDouble(DLon);
+  near_ = {Lat0 - DLat, Lat0 + DLat, Lon0 - DLon, Lon0 + DLon};
+  far_ = {Lat0 - 2 * DLat, Lat0 + 2 * DLat, Lon0 - 2 * DLon, Lon0 + 2 * DLon};
 }
 
 MapGeometry::Arrow MapGeometry::CourseArrow() const {

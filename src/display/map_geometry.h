@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cfloat>
+#include <limits>
+
 #include "display/map_draw_list.h"
 #include "display/map_snapshot.h"
 #include "engine/types.h"
@@ -11,6 +14,12 @@ namespace ordax {
 // pixels per metre up and down, centred on the car at (W div 2, W div 2) also
 // in a box that is not square. Heading-up turns every projected position about
 // the centre so that the course points up.
+//
+// The windows compare the positions as they are, in extended precision, so a
+// position exactly on an edge is inside. The pixel arithmetic runs in double
+// from the extended difference to the centre: a pixel comes out different only
+// for an offset within a billionth of a pixel of a whole or a half, and it
+// keeps the projection of a 36000-entry reference path well inside a tick.
 struct MapGeometry {
   int Width = 0;
   int Height = 0;
@@ -21,11 +30,13 @@ struct MapGeometry {
   Extended Heading = 0;         // GpsHeading, degrees
   bool HeadUp = false;
   // cos and sin of the heading-up rotation angle, 360 - GpsHeading degrees.
-  Extended CosT = 1, SinT = 0;
+  double CosT = 1, SinT = 0;
 
   // Projected coordinates are kept within this many pixels of zero, so that a
   // wild position still gives a line the painter can clip.
   static constexpr int kPixelLimit = 1 << 20;
+  // Wider boxes are drawn as this wide.
+  static constexpr int kMaxBoxSize = 1 << 15;
 
   // The centre is the newest track position, or (GpsLat, GpsLon) while the
   // track is empty; the longitude scale always comes from GpsLat.
@@ -34,20 +45,27 @@ struct MapGeometry {
   // Both windows test unrotated positions, bounds included; the far one is
   // twice the near one each way.
   bool InNear(Extended lat, Extended lon) const {
-    return Lat0 - DLat <= lat && lat <= Lat0 + DLat && Lon0 - DLon <= lon && lon <= Lon0 + DLon;
+    return near_.LatLo <= lat && lat <= near_.LatHi && near_.LonLo <= lon && lon <= near_.LonHi;
   }
   bool InFar(Extended lat, Extended lon) const {
-    return Lat0 - 2 * DLat <= lat && lat <= Lat0 + 2 * DLat && Lon0 - 2 * DLon <= lon &&
-           lon <= Lon0 + 2 * DLon;
+    return far_.LatLo <= lat && lat <= far_.LatHi && far_.LonLo <= lon && lon <= far_.LonHi;
   }
 
   // The pixel of a position, north up; offsets are cut toward zero.
-  MapPoint Project(Extended lat, Extended lon) const;
+  MapPoint Project(Extended lat, Extended lon) const {
+    return {Cx + Cut(Over(ToDouble(lon - Lon0), dLon_) * Hx),
+            Cy - Cut(Over(ToDouble(lat - Lat0), dLat_) * Hy)};
+  }
   // A north-up pixel turned about the centre, to the nearest pixel with halves
   // to the even one.
-  MapPoint Rotate(MapPoint p) const;
-  // Where a position is drawn in the current orientation.
-  MapPoint Place(Extended lat, Extended lon) const {
+  MapPoint Rotate(MapPoint p) const {
+    const double dx = p.X - Cx;
+    const double dy = p.Y - Cy;
+    return {Nearest(Cx + dx * CosT - dy * SinT), Nearest(Cy + dx * SinT + dy * CosT)};
+  }
+  // Where a position is drawn in the current orientation; inlined into the
+  // loop over a reference path.
+  [[gnu::always_inline]] MapPoint Place(Extended lat, Extended lon) const {
     return HeadUp ? Rotate(Project(lat, lon)) : Project(lat, lon);
   }
 
@@ -57,6 +75,44 @@ struct MapGeometry {
     MapPoint Tip, Left, Right;
   };
   Arrow CourseArrow() const;
+
+ private:
+  void SetWindows();
+
+  // The map's own conversions, inline because they run for every point of a
+  // long reference path. What is not a number lands on 0 (the centre, for an
+  // offset) and the rest is held within the pixel limit, so no conversion is
+  // ever undefined.
+  static double ToDouble(Extended v) {
+    constexpr Extended kMax = std::numeric_limits<double>::max();
+    if (v > kMax) return std::numeric_limits<double>::infinity();
+    if (v < -kMax) return -std::numeric_limits<double>::infinity();
+    return static_cast<double>(v);
+  }
+  static constexpr int kOffsetLimit = kPixelLimit - kMaxBoxSize;
+  static int Cut(double v) {
+    if (!(v > -kOffsetLimit)) return v != v ? 0 : -kOffsetLimit;
+    if (!(v < kOffsetLimit)) return kOffsetLimit;
+    return static_cast<int>(v);  // toward zero
+  }
+  static int Nearest(double v) {
+    if (!(v > -kPixelLimit)) return v != v ? 0 : -kPixelLimit;
+    if (!(v < kPixelLimit)) return kPixelLimit;
+    // Adding and taking away 1.5 x 2^52 rounds v to a whole number in the
+    // default rounding mode, nearest with halves to even: the sum's last bit
+    // is worth 1. Much cheaper than a call into the maths library.
+    static_assert(std::numeric_limits<double>::digits == 53 && FLT_EVAL_METHOD == 0);
+    constexpr double kShift = 6755399441055744.0;
+    return static_cast<int>((v + kShift) - kShift);
+  }
+  // A zero scale or radius in the state must not divide by zero.
+  static double Over(double n, double d) { return d != 0 ? n / d : 0; }
+
+  struct Window {
+    Extended LatLo = 0, LatHi = 0, LonLo = 0, LonHi = 0;
+  };
+  Window near_, far_;
+  double dLat_ = 0, dLon_ = 0;
 };
 
 }  // namespace ordax

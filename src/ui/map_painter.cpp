@@ -36,6 +36,62 @@ QFont StageMapFont() {
 
 MapPainter::MapPainter() : font_(StageMapFont()), metrics_(font_) {}
 
+namespace {
+
+// Sprites hold a dot around their pixel (kDotOrigin, kDotOrigin).
+constexpr int kDotOrigin = 8;
+constexpr int kDotSize = 2 * kDotOrigin + 1;
+// Waypoint names are few; a cache that grows past this is started afresh.
+constexpr std::size_t kMaxTexts = 1024;
+
+// Whether a segment lies wholly beyond one edge of the image, far enough that
+// its pen cannot reach into it.
+bool OffImage(MapPoint a, MapPoint b, int width, int height, int margin) {
+  return (a.X < -margin && b.X < -margin) || (a.Y < -margin && b.Y < -margin) ||
+         (a.X > width + margin && b.X > width + margin) ||
+         (a.Y > height + margin && b.Y > height + margin);
+}
+
+}  // namespace
+
+const QImage& MapPainter::DotSprite(const MapItem& dot) {
+  for (const auto& [key, sprite] : dots_) {
+    if (key.Pen == dot.Pen && key.Brush == dot.Brush && key.Width == dot.PenWidth) return sprite;
+  }
+  QImage sprite(kDotSize, kDotSize, QImage::Format_ARGB32_Premultiplied);
+  sprite.fill(Qt::transparent);
+  QPainter p(&sprite);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(MapPen(dot.Pen, dot.PenWidth));
+  p.setBrush(ToColor(dot.Brush));
+  // The bounding rectangle (x - 4, y - 4) to (x + 5, y + 5) without its right
+  // and bottom edges spans the pixels x - 4 to x + 4.
+  p.drawEllipse(Centre({kDotOrigin, kDotOrigin}), 4.0, 4.0);
+  p.end();
+  dots_.push_back({{dot.Pen, dot.Brush, dot.PenWidth}, std::move(sprite)});
+  return dots_.back().second;
+}
+
+const QImage& MapPainter::TextSprite(const MapItem& text, std::string_view utf8) {
+  textKey_.assign(reinterpret_cast<const char*>(&text.Pen), sizeof text.Pen);
+  textKey_.append(reinterpret_cast<const char*>(&text.Brush), sizeof text.Brush);
+  textKey_.append(utf8);
+  if (const auto it = texts_.find(textKey_); it != texts_.end()) return it->second;
+  if (texts_.size() >= kMaxTexts) texts_.clear();
+
+  const QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  // The text cell is filled with the brush, as the canvas's opaque text does.
+  QImage sprite(std::max(metrics_.horizontalAdvance(s), 1), std::max(metrics_.height(), 1),
+                QImage::Format_RGB32);
+  sprite.fill(ToColor(text.Brush));
+  QPainter p(&sprite);
+  p.setFont(font_);
+  p.setPen(ToColor(text.Pen));
+  p.drawText(0, metrics_.ascent(), s);
+  p.end();
+  return texts_.emplace(textKey_, std::move(sprite)).first->second;
+}
+
 void MapPainter::Paint(const MapDrawList& list, QImage& image) {
   const QSize size(std::max(list.Width, 1), std::max(list.Height, 1));
   if (image.size() != size || image.format() != QImage::Format_RGB32) {
@@ -45,36 +101,31 @@ void MapPainter::Paint(const MapDrawList& list, QImage& image) {
 
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setFont(font_);
   for (const MapItem& item : list.Items) {
     switch (item.Type) {
-      case MapItem::Kind::Text: {
-        // The text cell is filled first, as the canvas's opaque text does.
-        const QString text = QString::fromUtf8(list.TextOf(item).data(),
-                                               static_cast<qsizetype>(list.TextOf(item).size()));
-        const QRect cell(item.At.X, item.At.Y, metrics_.horizontalAdvance(text), metrics_.height());
-        p.fillRect(cell, ToColor(item.Brush));
-        p.setPen(ToColor(item.Pen));
-        p.drawText(item.At.X, item.At.Y + metrics_.ascent(), text);
+      case MapItem::Kind::Text:
+        p.drawImage(item.At.X, item.At.Y, TextSprite(item, list.TextOf(item)));
         break;
-      }
-      case MapItem::Kind::Dot: {
-        p.setPen(MapPen(item.Pen, item.PenWidth));
-        p.setBrush(ToColor(item.Brush));
-        // The bounding rectangle (x - 4, y - 4) to (x + 5, y + 5) without its
-        // right and bottom edges spans the pixels x - 4 to x + 4.
-        const QPointF c = Centre(item.At);
-        p.drawEllipse(c, 4.0, 4.0);
+      case MapItem::Kind::Dot:
+        p.drawImage(item.At.X - kDotOrigin, item.At.Y - kDotOrigin, DotSprite(item));
         break;
-      }
       case MapItem::Kind::Polyline: {
         if (item.Count < 2) break;
-        points_.clear();
+        // Separate segments with square caps take the raster engine's direct
+        // line path; a wide polyline goes through the general stroker, which
+        // costs milliseconds for a long reference path. Segments that cannot
+        // touch the image are left out before Qt has to clip them.
+        lines_.clear();
         const MapPoint* pts = list.PointsOf(item);
-        for (uint32_t i = 0; i < item.Count; ++i) points_.push_back(Centre(pts[i]));
-        p.setPen(MapPen(item.Pen, item.PenWidth));
+        const int margin = item.PenWidth + 2;
+        for (uint32_t i = 1; i < item.Count; ++i) {
+          if (OffImage(pts[i - 1], pts[i], size.width(), size.height(), margin)) continue;
+          lines_.emplace_back(Centre(pts[i - 1]), Centre(pts[i]));
+        }
+        p.setPen(
+            QPen(ToColor(item.Pen), item.PenWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         p.setBrush(Qt::NoBrush);
-        p.drawPolyline(points_.data(), static_cast<int>(points_.size()));
+        p.drawLines(lines_.data(), static_cast<int>(lines_.size()));
         break;
       }
     }

@@ -3,9 +3,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineF>
 #include <QPointF>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "display/map_canvas.h"
@@ -28,9 +32,23 @@ class MapPainter {
   void Paint(const MapDrawList& list, QImage& image);
 
  private:
+  // Dots and texts repeat from one refresh to the next (the same marks, the
+  // same waypoint names), so each is rasterised once into a small image and
+  // then only copied; at whole-pixel places that gives the very pixels that
+  // painting it there would.
+  const QImage& DotSprite(const MapItem& dot);
+  const QImage& TextSprite(const MapItem& text, std::string_view utf8);
+
+  struct DotKey {
+    Rgb Pen, Brush;
+    int Width;
+  };
   QFont font_;
   QFontMetrics metrics_;
-  std::vector<QPointF> points_;  // kept between paints
+  std::vector<std::pair<DotKey, QImage>> dots_;
+  std::unordered_map<std::string, QImage> texts_;
+  std::string textKey_;
+  std::vector<QLineF> lines_;  // kept between paints
 };
 
 // The off-screen image of each map box: Paint draws the list into the box's

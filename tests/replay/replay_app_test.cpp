@@ -5,8 +5,13 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#ifdef ORDAX_REPLAY_MAP_PNG
+#include <QImage>
+#endif
 
+#include "display/map_draw_list.h"
 #include "engine/state_fields.h"
+#include "replay/replay_options.h"
 #include "replay_test_util.h"
 
 namespace ordax {
@@ -176,6 +181,35 @@ TEST_F(ReplayRun, WithoutTickNothingStartsTheStageAndNoPanelsArePrinted) {
   EXPECT_EQ(r.out.find("--- panels"), std::string::npos);
 }
 
+TEST_F(ReplayRun, MapPngDrawsTheFinalMapOfPaintBoxSs) {
+  const std::string png = testing::TestTempDir() + "/map.png";
+  const Outcome r = RunWith({"--bias", "-540", "--date", "2024-05-18", "--map-png", png, nmea});
+  if (!kReplayHasMapPng) {
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--map-png: this ordax-replay was built without Qt"), std::string::npos)
+        << r.err;
+    return;
+  }
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+#ifdef ORDAX_REPLAY_MAP_PNG
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString(png), "PNG"));
+  EXPECT_EQ(image.size(), QSize(345, 248));
+  // The car at the centre pixel, the background in a corner.
+  EXPECT_EQ(image.pixel(172, 172) & 0xFFFFFF, kMapBlack);
+  EXPECT_EQ(image.pixel(340, 240) & 0xFFFFFF, kDefaultButtonFace);
+#endif
+
+  // A file that cannot be written: named on stderr, exit 1, the state still printed.
+  const std::string nowhere = testing::TestTempDir() + "/no/such/folder/map.png";
+  const Outcome bad =
+      RunWith({"--bias", "-540", "--date", "2024-05-18", "--map-png", nowhere, nmea});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find(nowhere + ": No such file or directory"), std::string::npos) << bad.err;
+  EXPECT_EQ(bad["GpsSec"], "2");
+}
+
 TEST(Replay, DateMovesOnAtLocalMidnightForSentencesAndActions) {
   const std::string nmea = WriteTemp(
       "midnight.nmea", {Rmc("235959.000", 35.5L, 136.25L), Rmc("000001.000", 35.501L, 136.25L),
@@ -252,6 +286,7 @@ TEST(Replay, ErrorsExitTwoAndRunNothing) {
       {{"--csv", nmea}, "--csv needs --data DIR"},
       {{"--panels", nmea}, "--panels needs --tick"},
       {{"--tick=1", nmea}, "--tick takes no value"},
+      {{"--map-png", "", nmea}, kReplayHasMapPng ? "--map-png wants a file name" : "without Qt"},
       {{"--actions", bad + ".missing", nmea}, bad + ".missing: cannot open"},
       {{"--actions", bad, nmea}, bad + ":2: bad value \"x\" for SsPhase"},
   };

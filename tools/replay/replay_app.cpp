@@ -5,6 +5,9 @@
 #include "engine/map_link.h"
 #include "files/folders.h"
 #include "platform/file_system.h"
+#ifdef ORDAX_REPLAY_MAP_PNG
+#include "replay/map_png.h"
+#endif
 #include "replay/nmea_input.h"
 #include "replay/replay_clock.h"
 #include "replay/replay_options.h"
@@ -102,7 +105,16 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
   session->SaveAtExit();
   if (options.Panels) PrintPanels(out, session->Session(), session->NowMs());
   PrintFinalState(out, *session);
-  return errors.Count() == 0 ? 0 : 1;
+  bool mapWritten = true;
+#ifdef ORDAX_REPLAY_MAP_PNG
+  if (!options.MapPng.empty()) {
+    // The page control is not simulated: the map is the Stg page's box.
+    TripSession& trip = session->Session();
+    mapWritten = WriteMapPng(trip, MapBox::Ss, trip.WindowSettings().HeadUp, options.MapPng, error);
+    if (!mapWritten) err << "ordax-replay: " << error << "\n";
+  }
+#endif
+  return errors.Count() == 0 && mapWritten ? 0 : 1;
 }
 
 }  // namespace ordax

@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view kUsage =
     R"(usage: ordax-replay [--bias MIN] [--date YYYY-MM-DD] [--latency MS]
                     [--actions FILE] [--trace F1,F2,...] [--data DIR [--csv]]
-                    [--tick [--panels]] NMEA_FILE
+                    [--tick [--panels]] [--map-png FILE] NMEA_FILE
 
 Runs an NMEA file through the trip engine, headless, as the serial receive thread
 would feed it, and prints the rally state and the event log at the end.
@@ -45,6 +45,10 @@ would feed it, and prints the rally state and the event log at the end.
                   one property a line: Name.Caption=text, Name.Color=RRGGBB (the
                   font colour), Name.Background=RRGGBB where one is set, and
                   Name.Visible=0 or 1
+  --map-png FILE  at the end, draw the stage map of PaintBoxSS from the final
+                  state (with the data folder's waypoints) into FILE as a PNG,
+                  heading-up as PanelHeadUp starts without a settings file; only
+                  in builds with Qt
 
 The PC clock is simulated: at each $GPRMC or $GPGGA it reads DATE at the local
 time of the line's time field (UTC minus the bias, wrapped within the day, cut to
@@ -96,8 +100,9 @@ from the top. Trace lines, if any, come before it.
 
 Exit status: 0 after a run; 2 for a usage error, a file that cannot be read, a
 bad action line or a data folder that does not exist, in which case nothing is
-run; 1 when a data file could not be written during or after the run (each such
-error is named on stderr, and the other files are still written).
+run; 1 when a data file or the map image could not be written during or after
+the run (each such error is named on stderr, and the other files are still
+written).
 )";
 
 bool ReadInt(std::string_view t, long long& out) {
@@ -219,6 +224,17 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
         return ParseOutcome::Error;
       }
       (name == "--tick" ? o.Tick : o.Panels) = true;
+    } else if (name == "--map-png") {
+      if (!value(v)) return ParseOutcome::Error;
+      if (!kReplayHasMapPng) {
+        error = "--map-png: this ordax-replay was built without Qt, so it cannot draw the map";
+        return ParseOutcome::Error;
+      }
+      if (v.empty()) {
+        error = "--map-png wants a file name";
+        return ParseOutcome::Error;
+      }
+      o.MapPng = std::string(v);
     } else if (name == "--trace") {
       if (!value(v)) return ParseOutcome::Error;
       o.Trace.clear();

@@ -22,7 +22,16 @@ struct ReplayOptions {
   bool Csv = false;        // the CSV switch, with a data folder
   bool Tick = false;       // the display tick every 50 ms of the simulated clock
   bool Panels = false;     // with Tick: the controls it writes, at "show" and at the end
+  std::string MapPng;      // empty: no map image at the end
 };
+
+// Whether this build can draw the map into a PNG (it needs Qt).
+constexpr bool kReplayHasMapPng =
+#ifdef ORDAX_REPLAY_MAP_PNG
+    true;
+#else
+    false;
+#endif
 
 enum class ParseOutcome { Run, Help, Error };
 
