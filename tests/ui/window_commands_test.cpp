@@ -1,6 +1,7 @@
 // The co-driver's commands on the window: its buttons and panels, found by
 // name, and the keyboard through the key preview, with the keypad dialogs
 // answered by pressing their keys.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,8 +14,11 @@
 
 #include "keypad_presses.h"
 #include "results/results_table.h"
+#include "session/command_table.h"
 #include "ui/key_preview.h"
 #include "ui/keypad_panel.h"
+#include "ui/paint_box.h"
+#include "ui/panel_label.h"
 #include "window_fixture.h"
 
 namespace ordax::test {
@@ -277,6 +281,23 @@ TEST_F(WindowCommandsTest, ADoubleClickOnTheGridCorrectsTheRowItIsOn) {
   EXPECT_EQ(session_->Results().Cell(ResultsTable::kTime, 2), "59:41.5");
   EXPECT_EQ(second.data().toString(), "59:41.5");
   EXPECT_EQ(session_->Results().Cell(ResultsTable::kTime, 1), "1:23.4");
+}
+
+// Every control of the command table is on the window under its name, of a
+// kind that answers its gesture.
+TEST_F(WindowCommandsTest, EveryCommandOfTheTableHasItsControl) {
+  for (const CommandEntry& e : CommandTable()) {
+    const QString name = QString::fromUtf8(e.Control.data(), e.Control.size());
+    QWidget* w = window_->findChild<QWidget*>(name);
+    ASSERT_NE(w, nullptr) << e.Control;
+    if (e.What == Gesture::Press) {
+      EXPECT_NE(qobject_cast<QAbstractButton*>(w), nullptr) << e.Control;
+    } else {
+      EXPECT_TRUE(qobject_cast<PanelLabel*>(w) || qobject_cast<PaintBox*>(w) ||
+                  qobject_cast<QTableView*>(w))
+          << e.Control;
+    }
+  }
 }
 
 TEST(VirtualKeyOf, TheKeysOfTheTableAndTheKeypadApart) {
