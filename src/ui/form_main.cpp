@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <exception>
+#include <set>
 
 #include "files/settings_file.h"
 #include "results/results_buttons.h"
@@ -27,6 +28,7 @@
 #include "ui/results_model.h"
 #include "ui/trip_dlg.h"
 #include "ui/view_applier.h"
+#include "ui/window_commands.h"
 
 namespace ordax {
 
@@ -151,27 +153,6 @@ void FormMain::WireControls() {
     connect(Find<PanelLabel>(name), &PanelLabel::doubleClicked, this, handler);
   };
 
-  clicked("SpeedButtonPlus", [this] {
-    session_.SpeedButtonPlusClick();
-    // The press toggled the button itself; show what the session holds.
-    directionShown_.reset();
-    SyncDirectionButtons();
-  });
-  clicked("SpeedButtonNeutral", [this] {
-    session_.SpeedButtonNeutralClick();
-    // The press toggled the button itself; show what the session holds.
-    directionShown_.reset();
-    SyncDirectionButtons();
-  });
-  clicked("SpeedButtonMinus", [this] {
-    session_.SpeedButtonMinusClick();
-    // The press toggled the button itself; show what the session holds.
-    directionShown_.reset();
-    SyncDirectionButtons();
-  });
-  // The rule set is chosen by the stage commands; a press shows what holds.
-  clicked("SpeedButtonJrc", [this] { SyncRuleButtons(); });
-  clicked("SpeedButtonWrc", [this] { SyncRuleButtons(); });
   connect(Find<PanelLabel>("PanelHeadUp"), &PanelLabel::clicked, this, [this] {
     session_.PanelHeadUpClick();
     stageMap_.SetHeadUp(session_.HeadingUp());
@@ -203,10 +184,6 @@ void FormMain::WireControls() {
     }
   });
 
-  clicked("ButtonSsDatClr", [this] {
-    ButtonSsDatClrClick(session_.Results(), session_.FileFolders().DataFolder, dialogs_, dialogs_);
-    results_->Sync();
-  });
   clicked("ButtonSsDatSave", [this] {
     ButtonSsDatSaveClick(session_.Results(), session_.FileFolders().DataFolder, dialogs_, dialogs_);
   });
@@ -215,15 +192,18 @@ void FormMain::WireControls() {
   tripDlg_->TripTimer().callOnTimeout(this, [this] { TripTimerTimer(); });
   for (PaintBox* box : {paintBoxSs_, paintBoxRecc_}) {
     const MapBox which = box == paintBoxSs_ ? MapBox::Ss : MapBox::Recc;
-    connect(box, &PaintBox::doubleClicked, this, [this] {
-      PaintBoxSSDblClick(session_.State(), session_.Reference(), session_.FileFolders().DataFolder,
-                         dialogs_);
-    });
     connect(box, &PaintBox::repaintWanted, this, [this, which] {
       SyncMapBoxes();
       DrawStageMap(which);
     });
   }
+
+  // The speed buttons, panels, stage maps and results grid of the command table,
+  // and the keys. PanelTrip0 also shows and hides the popup, done here.
+  commands_ = std::make_unique<WindowCommands>(
+      *this, *pageControl_, session_, dialogs_, [this] { AfterCommand(); },
+      std::set<QString>{"PanelTrip0"});
+  commands_->SetScale(layout_.Scale());
 
   connect(pageControl_, &QTabWidget::currentChanged, this, [this](int entered) {
     session_.PageControl1Changing(*this);
@@ -363,6 +343,15 @@ void FormMain::ApplyViews(bool all) {
   }
 }
 
+void FormMain::AfterCommand() {
+  // A press toggles a checkable button itself; show what the session holds.
+  directionShown_.reset();
+  SyncDirectionButtons();
+  SyncRuleButtons();
+  results_->Sync();
+  ApplyViews(false);
+}
+
 void FormMain::SyncDirectionButtons() {
   const DirectionButtons& b = session_.Buttons();
   if (directionShown_ && directionShown_->Down == b.Down &&
@@ -468,6 +457,7 @@ void FormMain::ApplyScale(double scale) {
   grid_->verticalHeader()->setDefaultSectionSize(layout_.Scaled(kResultsRowHeight));
   grid_->horizontalHeader()->setFixedHeight(layout_.Scaled(kResultsRowHeight));
   tripDlg_->SetScale(scale);
+  if (commands_) commands_->SetScale(scale);
   SyncMapBoxes();
   FillLogPage();
 }

@@ -34,6 +34,7 @@ namespace ordax {
 
 class TripSession;
 class TripDlg;
+class WindowCommands;
 class ResultsModel;
 class PaintBox;
 
@@ -125,6 +126,8 @@ class FormMain final : public QWidget,
   void PanelTrip0DblClick();
   void TripTimerTimer();
   void ApplyScale(double scale);
+  // After every command of the co-driver: what it changed onto the controls.
+  void AfterCommand();
   void FillLogPage();
 
   TripSession& session_;
@@ -138,6 +141,8 @@ class FormMain final : public QWidget,
   // "+", "N" and "-", and what they last showed.
   std::array<QToolButton*, 3> directionButtons_{};
   std::optional<DirectionButtons> directionShown_;
+  // The command table's controls, the key preview and the keypad dialogs.
+  std::unique_ptr<WindowCommands> commands_;
   QTableView* grid_ = nullptr;
   PaintBox* paintBoxSs_ = nullptr;
   PaintBox* paintBoxRecc_ = nullptr;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "keypad_presses.h"
 #include "stage/keypad_form.h"
 #include "stage/value_form.h"
 #include "ui/keypad_host.h"
@@ -66,20 +67,6 @@ std::unique_ptr<KeypadDialog> MakeDialog(const KeypadForm& form) {
   auto d = std::make_unique<OKBottomDlg>(nullptr);
   d->FillForm(form);
   return d;
-}
-
-// Presses keypad buttons by caption, each as one click, and lets the key
-// events they post arrive.
-void Press(QWidget* dialog, const std::vector<const char*>& captions) {
-  for (const char* caption : captions) {
-    QToolButton* found = nullptr;
-    for (QToolButton* b : dialog->findChild<QWidget*>("Panel1")->findChildren<QToolButton*>()) {
-      if (b->text() == QLatin1String(caption)) found = b;
-    }
-    ASSERT_NE(found, nullptr) << "no keypad button " << caption;
-    QTest::mouseClick(found, Qt::LeftButton);
-    QCoreApplication::processEvents();
-  }
 }
 
 std::string Text(QWidget* dialog, const char* field) {
@@ -228,13 +215,6 @@ TEST_F(KeypadDialogTest, EnterPressesOkAndEscapeDoesNotClose) {
   QTest::keyClick(d->focusWidget(), Qt::Key_Return);
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(d->result(), QDialog::Accepted);
-}
-
-// The dialog the host shows, once it is in front: the co-driver presses then.
-KeypadDialog* ModalDialog() {
-  auto* d = qobject_cast<KeypadDialog*>(QApplication::activeModalWidget());
-  if (d && !QTest::qWaitForWindowActive(d)) return nullptr;
-  return d;
 }
 
 // The window's host: the dialog runs modally while timers go on, and what was
