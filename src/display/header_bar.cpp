@@ -16,6 +16,8 @@ HeaderBar::HeaderBar(ViewSet& view)
       dir_(view.Add("LabelGpsDir", Design("360.0"))),
       adn_(view.Add("LabelGpsADN", Design("*"))) {}
 
+const char* const HeaderBar::kLostText = "GPS lost";
+
 HeaderBar::Flags HeaderBar::TakeFlags(const FixGuard& g) {
   RallyData& s = g.State();
   Flags f;
@@ -23,6 +25,7 @@ HeaderBar::Flags HeaderBar::TakeFlags(const FixGuard& g) {
   if (!f.Connected) return f;
   f.NewFix = s.NewFix;
   f.AltNew = s.GpsAltNew;
+  f.Lost = s.GpsLinkLost;
   s.NewFix = false;
   s.GpsAltNew = false;
   return f;
@@ -47,6 +50,10 @@ void HeaderBar::Write(const Flags& f, const RallyData& s, Timestamp pcNow) {
     view_.SetCaption(adn_, s.GpsMode);
   }
   if (f.AltNew) view_.SetCaption(elv_, Format("%.1fm", s.GpsAlt));
+  if (f.Lost) {
+    view_.SetCaption(okNg_, kLostText);
+    view_.SetColor(okNg_, kRed);
+  }
 }
 
 }  // namespace ordax

@@ -8,7 +8,8 @@ namespace ordax {
 
 // The labels of the header bar: receiver clock, fix status, position, speed,
 // altitude, heading and mode, and PanelClock1, which shows the PC clock while no
-// receiver is connected.
+// receiver is connected. While the connected receiver is lost, the fix status
+// says so until the first fix after it is back.
 class HeaderBar {
  public:
   // What a tick tested and cleared in the state.
@@ -16,7 +17,11 @@ class HeaderBar {
     bool Connected = false;
     bool NewFix = false;
     bool AltNew = false;
+    bool Lost = false;  // GpsLinkLost
   };
+
+  // LabelGpsOkNg while the receiver is lost.
+  static const char* const kLostText;
 
   explicit HeaderBar(ViewSet& view);
 

@@ -48,6 +48,9 @@ struct RallyData {
 
   // 2. Link and fix status
   bool GpsConnected = false;
+  // The open receiver went away (unplugged); the link waits for it to come
+  // back. GpsConnected stays raised meanwhile, so the commands stay usable.
+  bool GpsLinkLost = false;
   bool FirstFix = true;
   bool NewFix = false;
 

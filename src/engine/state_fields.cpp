@@ -33,6 +33,7 @@ const StateField kFields[] = {
     {"GpsAlt", &RallyState::GpsAlt},
     {"GpsAltNew", &RallyState::GpsAltNew},
     {"GpsConnected", &RallyState::GpsConnected},
+    {"GpsLinkLost", &RallyState::GpsLinkLost},
     {"FirstFix", &RallyState::FirstFix},
     {"NewFix", &RallyState::NewFix},
     {"FixTime", &RallyState::FixTime},

@@ -13,14 +13,20 @@ std::string DayTrackFileName(Timestamp now) {
 }
 
 std::string EncodeDayTrack(const DayTrack& track) {
-  const auto count = static_cast<std::size_t>(
-      std::clamp<Integer>(track.DayTrackCount, 0, static_cast<Integer>(track.Records.size())));
-  std::string bytes(count * PathRecord::kFileSize, '\0');
+  std::string bytes;
+  AppendDayTrackRecords(track, track.DayTrackCount, bytes);
+  return bytes;
+}
+
+void AppendDayTrackRecords(const DayTrack& track, Integer count, std::string& bytes) {
+  const auto to = static_cast<std::size_t>(
+      std::clamp<Integer>(count, 0, static_cast<Integer>(track.Records.size())));
+  const std::size_t from = bytes.size() / PathRecord::kFileSize;
+  bytes.resize(to * PathRecord::kFileSize, '\0');
   auto* data = reinterpret_cast<unsigned char*>(bytes.data());
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = from; i < to; ++i) {
     EncodePathRecord(track.Records[i], data + i * PathRecord::kFileSize);
   }
-  return bytes;
 }
 
 bool SaveDayTrack(const DayTrack& track, const std::string& dataFolder, Clock& clock,

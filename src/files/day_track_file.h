@@ -12,6 +12,10 @@ std::string DayTrackFileName(Timestamp now);
 
 // The bytes of records 0 to DayTrackCount - 1, 128 each, unchanged.
 std::string EncodeDayTrack(const DayTrack& track);
+// Extends `bytes`, the encoding of the first records, to records 0 to count - 1
+// (count clamped to the track's size). Records once sampled never change, so a
+// copy kept up to date this way encodes each record once.
+void AppendDayTrackRecords(const DayTrack& track, Integer count, std::string& bytes);
 
 // SaveDayTrack: writes the day track into the data folder under the exit time;
 // nothing when it is empty. Call once the receive side has stopped sampling.

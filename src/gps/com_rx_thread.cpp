@@ -4,6 +4,7 @@ namespace ordax {
 
 void TComRxThred::Start() {
   finished_.store(false, std::memory_order_release);
+  deviceGone_.store(false, std::memory_order_release);
   thread_ = std::jthread([this](std::stop_token stop) { Execute(stop); });
 }
 
@@ -26,9 +27,10 @@ void TComRxThred::Execute(std::stop_token stop) {
     if (status == SerialPort::ReadStatus::Data) {
       path_.Receive(buffer, got);
     } else if (status == SerialPort::ReadStatus::Error) {
-      // A failed read counts as a read of nothing, taking as long as one would.
+      deviceGone_.store(true, std::memory_order_release);
+      if (gone_) gone_();
       std::unique_lock<std::mutex> guard(idleLock_);
-      idle_.wait_for(guard, stop, kReadTimeout, [] { return false; });
+      idle_.wait(guard, stop, [] { return false; });
     }
   }
   finished_.store(true, std::memory_order_release);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -11,19 +12,24 @@
 namespace ordax {
 
 // The receive thread: reads the port with a 100 ms time-out and feeds the receive
-// path. A port that has gone away is retried once per time-out, so an unplugged
-// receiver costs nothing and the thread still stops within about 100 ms.
+// path. A read that fails means the device has gone (unplugged, hung up): the
+// thread says so once through `gone` and reads no more, waiting to be stopped,
+// so an unplugged receiver costs nothing and the thread still stops at once.
 class TComRxThred {
  public:
   static constexpr std::chrono::milliseconds kReadTimeout{100};
 
-  TComRxThred(SerialPort& port, ReceivePath& path) : port_(port), path_(path) {}
+  // `gone` runs on this thread; it must not wait for the main thread.
+  TComRxThred(SerialPort& port, ReceivePath& path, std::function<void()> gone = {})
+      : port_(port), path_(path), gone_(std::move(gone)) {}
   ~TComRxThred() { Join(); }
 
   void Start();
   void RequestStop();
   // True once the thread body has returned; Join() then does not wait.
   bool Finished() const { return finished_.load(std::memory_order_acquire); }
+  // True once a read has failed.
+  bool DeviceGone() const { return deviceGone_.load(std::memory_order_acquire); }
   void Join();
 
  private:
@@ -31,7 +37,9 @@ class TComRxThred {
 
   SerialPort& port_;
   ReceivePath& path_;
+  std::function<void()> gone_;
   std::atomic<bool> finished_{false};
+  std::atomic<bool> deviceGone_{false};
   std::mutex idleLock_;
   std::condition_variable_any idle_;
   std::jthread thread_;

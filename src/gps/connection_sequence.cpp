@@ -28,6 +28,8 @@ ConnectionSequence::ConnectionSequence(RallyState& state, SerialLink& link, Conn
   settleTimer_.setSingleShot(true);
   settleTimer_.setTimerType(Qt::PreciseTimer);
   settleTimer_.callOnTimeout([this] { SettleTimerTimer(); });
+  reopenTimer_.setSingleShot(true);
+  reopenTimer_.callOnTimeout([this] { ReopenTimerTimer(); });
 }
 
 void ConnectionSequence::Settle(AfterSettle next) {
@@ -41,6 +43,11 @@ void ConnectionSequence::SettleTimerTimer() {
     timerComm_.start(kProbeTimeoutMs);
     return;
   }
+  if (afterSettle_ == AfterSettle::RunSetup) {
+    SetGpsLinkLost(false);
+    RunSetupSteps();
+    return;
+  }
   link_.ClosePort();
   view_.SetButtonGpsCaption("open");
   view_.SetButtonDataPathEnabled(true);
@@ -51,6 +58,11 @@ void ConnectionSequence::SetGpsConnected(bool connected) {
   state_.GpsConnected = connected;
 }
 
+void ConnectionSequence::SetGpsLinkLost(bool lost) {
+  const FixGuard guard(state_);
+  state_.GpsLinkLost = lost;
+}
+
 void ConnectionSequence::ButtonGpsClick() {
   if (view_.ButtonGpsCaption() == "open") {
     setupSteps_.assign(1, kSetup5Hz);
@@ -59,7 +71,12 @@ void ConnectionSequence::ButtonGpsClick() {
     StartProbe();
     return;
   }
+  // A wait for a lost receiver ends here too.
+  reopenTimer_.stop();
+  lostDevice_.clear();
+  setupSteps_.clear();
   SetGpsConnected(false);
+  SetGpsLinkLost(false);
   link_.SetRxPause(true);
   Settle(AfterSettle::ClosePort);
 }
@@ -129,11 +146,44 @@ void ConnectionSequence::RunSetupSteps() {
   }
 }
 
+void ConnectionSequence::OnDeviceLost() {
+  // A message of a port closed since, or a device lost while probing (the
+  // probe's time-out moves on) or while closing: nothing to wait for.
+  if (!link_.DeviceGone()) return;
+  {
+    const FixGuard guard(state_);
+    if (!state_.GpsConnected) return;
+    state_.GpsLinkLost = true;
+  }
+  // Lost again before the setup of the last reopening ran.
+  if (afterSettle_ == AfterSettle::RunSetup) settleTimer_.stop();
+  lostDevice_ = link_.Device();
+  link_.ClosePort();
+  view_.ShowLinkLine(kLostLine + lostDevice_);
+  setupSteps_.assign(1, kSetup5Hz);
+  reopenTimer_.start(kReopenInterval);
+}
+
+void ConnectionSequence::ReopenTimerTimer() {
+  if (lostDevice_.empty()) return;
+  // Looked for quietly: an absent device is no failure to report twice a second.
+  if (!SerialPort::Present(lostDevice_) || !link_.OpenPort(lostDevice_, view_.EditBpsText())) {
+    reopenTimer_.start(kReopenInterval);
+    return;
+  }
+  view_.ShowLinkLine(kBackLine + lostDevice_);
+  lostDevice_.clear();
+  // A receiver just plugged in gets the same settle time as the first probe.
+  Settle(AfterSettle::RunSetup);
+}
+
 void ConnectionSequence::OnMessage(unsigned message) {
   if (message == FirmwareMsg) {
     OnFirmwareReceived();
   } else if (message == QueueDrainedMsg) {
     OnQueueDrained();
+  } else if (message == DeviceLostMsg) {
+    OnDeviceLost();
   }
 }
 

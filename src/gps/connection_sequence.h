@@ -18,10 +18,17 @@ namespace ordax {
 // The 100 ms settle waits (after opening the first port, before closing) are a
 // single-shot timer, so the display refresh goes on meanwhile; the steps after
 // a wait run when it ends, in the same order.
+//
+// A connected receiver that goes away (DeviceLostMsg: a USB receiver shaken
+// loose) is waited for: the port is closed, GpsLinkLost raised, and the same
+// device is opened again every 500 ms once it is there; when it opens, the
+// line settles, GpsLinkLost is lowered and the 5 Hz setup runs again. Pressing
+// "close" meanwhile ends the wait. GpsConnected stays raised throughout.
 class ConnectionSequence {
  public:
   static constexpr int kProbeTimeoutMs = 650;
   static constexpr std::chrono::milliseconds kSettleTime{100};
+  static constexpr std::chrono::milliseconds kReopenInterval{500};
   static constexpr const char* kSetup5Hz = "MTK_SET_5Hz";
   static constexpr const char* kProbeCommand = "PMTK605";
   // Lines are separated by "\n", the line break of a Qt message box.
@@ -36,18 +43,28 @@ class ConnectionSequence {
   void OnFirmwareReceived();
   void OnQueueDrained();
   void RunSetupSteps();
-  // QueueDrainedMsg and FirmwareMsg.
+  // The open device went away (DeviceLostMsg).
+  void OnDeviceLost();
+  // One attempt to open the lost device again.
+  void ReopenTimerTimer();
+  // QueueDrainedMsg, FirmwareMsg and DeviceLostMsg.
   void OnMessage(unsigned message);
+
+  // The lines ShowLinkLine gets: the device's path follows.
+  static constexpr const char* kLostLine = "GPS lost, waiting for ";
+  static constexpr const char* kBackLine = "GPS back: ";
 
   const QTimer& TimerComm() const { return timerComm_; }
   const QTimer& SettleTimer() const { return settleTimer_; }
+  const QTimer& ReopenTimer() const { return reopenTimer_; }
   const std::deque<std::string>& SetupSteps() const { return setupSteps_; }
 
  private:
-  enum class AfterSettle { SendFirstProbe, ClosePort };
+  enum class AfterSettle { SendFirstProbe, ClosePort, RunSetup };
 
   void SendProbe();
   void SetGpsConnected(bool connected);
+  void SetGpsLinkLost(bool lost);
   void Settle(AfterSettle next);
   void SettleTimerTimer();
 
@@ -56,8 +73,10 @@ class ConnectionSequence {
   ConnectionView& view_;
   QTimer timerComm_;
   QTimer settleTimer_;
+  QTimer reopenTimer_;
   AfterSettle afterSettle_ = AfterSettle::SendFirstProbe;
   std::deque<std::string> setupSteps_;
+  std::string lostDevice_;  // the device waited for; empty when none is
 };
 
 }  // namespace ordax

@@ -19,6 +19,9 @@ class ConnectionView {
   virtual std::string EditBpsText() const = 0;
   // A message box with a confirmation icon and a single OK button.
   virtual void ShowConfirmation(const std::string& text) = 0;
+  // A line about the link for the top of ListBoxGpsText, the raw-sentence list
+  // of the GPS page, inserted as a received line is (GpsLineList::Insert).
+  virtual void ShowLinkLine(const std::string& line) = 0;
 };
 
 }  // namespace ordax

@@ -7,6 +7,7 @@ namespace ordax {
 // Messages the receive thread posts to the main window.
 constexpr unsigned QueueDrainedMsg = 0x401;  // the command queue ran dry
 constexpr unsigned FirmwareMsg = 0x403;      // the firmware release arrived
+constexpr unsigned DeviceLostMsg = 0x404;    // the open device went away
 
 // How the link's worker threads reach the main thread.
 class MainThread {

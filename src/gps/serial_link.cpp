@@ -44,9 +44,11 @@ bool SerialLink::OpenPort(std::string_view port, std::string_view bpsText) {
   if (openObserver_) openObserver_(device.empty() ? std::string(port) : device, opened);
   if (!opened) return false;
 
+  device_ = device;
   txQueue_.Create();
   rx_.Resync();
-  rxThread_ = std::make_unique<TComRxThred>(port_, rx_);
+  rxThread_ =
+      std::make_unique<TComRxThred>(port_, rx_, [this] { mainThread_.Post(DeviceLostMsg); });
   txThread_ = std::make_unique<TComTxThred>(
       txQueue_, [this](std::string_view body) { return SendFrame(body); });
   rxThread_->Start();
@@ -66,6 +68,7 @@ void SerialLink::ClosePort() {
   txThread_.reset();
   txQueue_.Discard();
   port_.Close();
+  device_.clear();
 }
 
 bool SerialLink::SendFrame(std::string_view body) {

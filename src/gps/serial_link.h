@@ -58,6 +58,11 @@ class SerialLink {
   // only: it serves the receive thread's pending hand-over while it waits.
   void ClosePort();
   bool IsOpen() const { return port_.IsOpen(); }
+  // The device the open port is, as it was named when opened; empty while closed.
+  const std::string& Device() const { return device_; }
+  // The open device has gone away (unplugged): nothing more comes from it, and
+  // DeviceLostMsg has been posted. False while closed.
+  bool DeviceGone() const { return rxThread_ && rxThread_->DeviceGone(); }
   // The open port's descriptor, -1 ("none") while closed.
   int ComHandle() const { return port_.Handle(); }
   // The device a port text names, empty when it names none.
@@ -81,6 +86,7 @@ class SerialLink {
   OpenObserver openObserver_;
   std::vector<std::string> portList_;
   SerialPort port_;
+  std::string device_;
   CommandQueue txQueue_;
   MtkReplyParser replies_;
   ReceivePath rx_;

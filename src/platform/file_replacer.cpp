@@ -149,16 +149,7 @@ bool FileReplacer::Commit(std::string& error) {
   tempPath_.clear();
   // The rename itself reaches the disk only with its folder; until then a power
   // cut can bring the old file back, so a failure here is a failed write.
-  // EINVAL: the file system has no way to flush a folder.
-  const int dir = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) {
-    error = Failure(path_, errno);
-    return false;
-  }
-  const int synced = ::fsync(dir);
-  const int err = errno;
-  ::close(dir);
-  if (synced != 0 && err != EINVAL) {
+  if (const int err = SyncFolderErrno(FolderOf(path_)); err != 0) {
     error = Failure(path_, err);
     return false;
   }

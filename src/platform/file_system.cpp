@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 namespace ordax {
@@ -108,6 +109,41 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, st
     return false;
   }
   return true;
+}
+
+bool MakeFolder(const std::string& path, std::string& error) {
+  if (::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && FolderExists(path))) return true;
+  error = path + ": " + SystemErrorText(errno);
+  return false;
+}
+
+bool RemovePath(const std::string& path, std::string& error) {
+  if (::remove(path.c_str()) == 0 || errno == ENOENT) return true;
+  error = path + ": " + SystemErrorText(errno);
+  return false;
+}
+
+bool RenamePath(const std::string& from, const std::string& to, std::string& error) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  error = from + ": " + SystemErrorText(errno);
+  return false;
+}
+
+int SyncFolderErrno(const std::string& folder) {
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return errno;
+  const int synced = ::fsync(dir);
+  const int err = errno;
+  ::close(dir);
+  // EINVAL: the file system cannot flush a folder.
+  return synced != 0 && err != EINVAL ? err : 0;
+}
+
+bool SyncFolder(const std::string& folder, std::string& error) {
+  const int err = SyncFolderErrno(folder);
+  if (err == 0) return true;
+  error = folder + ": " + SystemErrorText(err);
+  return false;
 }
 
 }  // namespace ordax

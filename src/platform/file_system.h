@@ -51,4 +51,19 @@ struct FolderEntry {
 // The entries of a folder in the order the system returns them, without "." and "..".
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, std::string& error);
 
+// The calls below fail with "path: reason" in `error`.
+
+// Creates a folder; one that exists already counts as made.
+bool MakeFolder(const std::string& path, std::string& error);
+// Removes a file, or an empty folder; one that does not exist counts as removed.
+bool RemovePath(const std::string& path, std::string& error);
+// Renames a file or folder in one step, replacing a file (or an empty folder) of
+// the new name.
+bool RenamePath(const std::string& from, const std::string& to, std::string& error);
+// Flushes the entries of a folder (renames, removals) to the disk. A file system
+// that has no way to flush a folder counts as flushed.
+bool SyncFolder(const std::string& folder, std::string& error);
+// The same, giving 0 or the errno of the failure.
+int SyncFolderErrno(const std::string& folder);
+
 }  // namespace ordax

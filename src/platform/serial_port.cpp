@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -150,6 +151,11 @@ std::size_t SerialPort::Write(const char* data, std::size_t length,
     }
   }
   return done;
+}
+
+bool SerialPort::Present(const std::string& device) {
+  struct stat st {};
+  return ::stat(device.c_str(), &st) == 0;
 }
 
 bool SerialPort::CanOpen(const std::string& device) {

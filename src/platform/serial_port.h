@@ -43,6 +43,9 @@ class SerialPort {
   // Probes whether `device` opens for reading and writing; it is closed again at
   // once. A device that does not open is named on stderr with the reason.
   static bool CanOpen(const std::string& device);
+  // Whether `device` exists now (a link, followed, leads to something), without
+  // opening it: a device that has gone is looked for quietly.
+  static bool Present(const std::string& device);
 
  private:
   int fd_ = -1;

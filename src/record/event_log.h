@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -22,6 +23,8 @@ class EventLog {
                 std::string_view label, Extended lat, Extended lon);
 
   std::vector<std::string> Lines() const;
+  // The lines together with the generation they are of, taken in one step.
+  std::vector<std::string> Lines(std::uint64_t& generation) const;
   // Replaces the whole log, for the take-over of the user's edits.
   void SetLines(const std::vector<std::string>& lines);
   // The take-over of the Log page's memo: its lines replace the log when it
@@ -31,12 +34,16 @@ class EventLog {
   bool TakeOverEdits(const std::vector<std::string>& edited);
   std::size_t Size() const;
   bool Empty() const { return Size() == 0; }
+  // Counts every change of the lines (entries, replacements), so that a reader
+  // on the main thread notices an entry made on the receive thread.
+  std::uint64_t Generation() const;
   const std::string& MapBaseUrl() const { return mapBaseUrl_; }
 
  private:
   const std::string mapBaseUrl_;
   mutable std::mutex lock_;
   std::deque<std::string> lines_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace ordax

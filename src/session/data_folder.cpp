@@ -11,9 +11,12 @@
 namespace ordax {
 
 void LoadDataFolderFiles(const std::string& dataFolder, RallyState& s, ResultsTable& results,
-                         MarkRing& marks, WayPoints& wayPoints, MessageSink& errors) {
+                         MarkRing& marks, WayPoints& wayPoints, RecoveryCopy& recovery,
+                         MessageSink& errors) {
   std::string error;
   if (!RemoveLeftoverTemporaries(dataFolder, error)) errors.ShowError(error);
+  // Before the marks file is read: the copy may replace it.
+  if (!recovery.TakeOver(dataFolder, error)) errors.ShowError(error);
   results.WriteHeadings();
   results.ClearResults();
   if (LoadResultsTable(dataFolder, results, error) == ReadResult::Failed) errors.ShowError(error);
@@ -28,11 +31,13 @@ void LoadDataFolderFiles(const std::string& dataFolder, RallyState& s, ResultsTa
   if (LoadWayPointFile(dataFolder, wayPoints, error) == ReadResult::Failed) {
     errors.ShowError(error);
   }
+  if (!recovery.Follow(dataFolder, error)) errors.ShowError(error);
 }
 
 bool ButtonDataPathClick(FolderChooser& chooser, Folders& folders, RallyState& s,
                          ResultsTable& results, MarkRing& marks, WayPoints& wayPoints,
-                         const EventLog& log, Clock& clock, MessageSink& errors) {
+                         const EventLog& log, RecoveryCopy& recovery, Clock& clock,
+                         MessageSink& errors) {
   const std::optional<std::string> chosen = chooser.ChooseFolder();
   if (!chosen || chosen->empty()) return false;
 
@@ -50,7 +55,7 @@ bool ButtonDataPathClick(FolderChooser& chooser, Folders& folders, RallyState& s
   }
 
   folders.DataFolder = WithTrailingSeparator(*chosen);
-  LoadDataFolderFiles(folders.DataFolder, s, results, marks, wayPoints, errors);
+  LoadDataFolderFiles(folders.DataFolder, s, results, marks, wayPoints, recovery, errors);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "record/event_log.h"
 #include "record/mark_ring.h"
 #include "results/results_table.h"
+#include "session/recovery_copy.h"
 
 namespace ordax {
 
@@ -17,9 +18,12 @@ namespace ordax {
 // then "ORDAXcarMark.txt", swapped in under FixLock) and the waypoint list
 // ("ORDAXcarWayPnt.txt"). Missing files are skipped silently; a file that exists
 // but cannot be read is shown on `errors` and the rest is still loaded. First
-// the temporary files that an earlier run left when it died are removed.
+// the temporary files that an earlier run left when it died are removed, and
+// the recovery copy of a run that died is written out; last, the recovery copy
+// of this run moves to the folder.
 void LoadDataFolderFiles(const std::string& dataFolder, RallyState& s, ResultsTable& results,
-                         MarkRing& marks, WayPoints& wayPoints, MessageSink& errors);
+                         MarkRing& marks, WayPoints& wayPoints, RecoveryCopy& recovery,
+                         MessageSink& errors);
 
 // ButtonDataPathClick: asks for a folder; a cancel changes nothing. Saves into
 // the old folder the results table, the marks (when there are any) and the
@@ -30,6 +34,7 @@ void LoadDataFolderFiles(const std::string& dataFolder, RallyState& s, ResultsTa
 // changed. Takes FixLock around the marks.
 bool ButtonDataPathClick(FolderChooser& chooser, Folders& folders, RallyState& s,
                          ResultsTable& results, MarkRing& marks, WayPoints& wayPoints,
-                         const EventLog& log, Clock& clock, MessageSink& errors);
+                         const EventLog& log, RecoveryCopy& recovery, Clock& clock,
+                         MessageSink& errors);
 
 }  // namespace ordax

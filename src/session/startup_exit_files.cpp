@@ -12,7 +12,7 @@ namespace ordax {
 
 void LoadFilesAtStartup(const std::string& programFolder, Folders& folders, Settings& settings,
                         RallyState& s, ResultsTable& results, MarkRing& marks, WayPoints& wayPoints,
-                        MessageSink& errors) {
+                        RecoveryCopy& recovery, MessageSink& errors) {
   folders.ProgramFolder = WithTrailingSeparator(programFolder);
   folders.DataFolder = folders.ProgramFolder;
   std::string error;
@@ -22,12 +22,12 @@ void LoadFilesAtStartup(const std::string& programFolder, Folders& folders, Sett
       !RemoveLeftoverTemporaries(folders.ProgramFolder, error)) {
     errors.ShowError(error);
   }
-  LoadDataFolderFiles(folders.DataFolder, s, results, marks, wayPoints, errors);
+  LoadDataFolderFiles(folders.DataFolder, s, results, marks, wayPoints, recovery, errors);
 }
 
 bool SaveDataFolderFilesAtExit(const std::string& dataFolder, RallyState& s, const MarkRing& marks,
-                               const EventLog& log, const DayTrack& dayTrack, Clock& clock,
-                               MessageSink& errors) {
+                               const EventLog& log, const DayTrack& dayTrack,
+                               RecoveryCopy& recovery, Clock& clock, MessageSink& errors) {
   bool ok = true;
   std::string error;
   MarkRing marksCopy;
@@ -47,19 +47,24 @@ bool SaveDataFolderFilesAtExit(const std::string& dataFolder, RallyState& s, con
     errors.ShowError(error);
     ok = false;
   }
+  if (ok && !recovery.Remove(error)) {
+    errors.ShowError(error);
+    ok = false;
+  }
   return ok;
 }
 
 bool SaveFilesAtExit(const Folders& folders, const Settings& settings, RallyState& s,
                      const MarkRing& marks, const EventLog& log, const DayTrack& dayTrack,
-                     Clock& clock, MessageSink& errors) {
+                     RecoveryCopy& recovery, Clock& clock, MessageSink& errors) {
   bool ok = true;
   std::string error;
   if (!SaveSettingsFile(folders, settings, s, error)) {
     errors.ShowError(error);
     ok = false;
   }
-  return SaveDataFolderFilesAtExit(folders.DataFolder, s, marks, log, dayTrack, clock, errors) &&
+  return SaveDataFolderFilesAtExit(folders.DataFolder, s, marks, log, dayTrack, recovery, clock,
+                                   errors) &&
          ok;
 }
 

@@ -16,6 +16,7 @@ TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseU
       path_(std::make_unique<PathBuffers>()),
       day_(std::make_unique<DayTrack>()),
       recording_(log_, marks_, *path_, *day_),
+      recovery_(state_, marks_, log_, *day_, clock_),
       processor_(state_, clock_, recording_, std::move(mapBaseUrl)),
       results_(std::make_unique<ResultsTable>()),
       ways_(std::make_unique<WayPoints>()),
@@ -24,6 +25,9 @@ TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseU
                [this] {
                  // Without a data folder there is nowhere to store a path.
                  if (!folders_.DataFolder.empty()) HandlePathSaveRequest();
+                 // The tick notices a new log entry of the receive thread and
+                 // copies here, on the main thread, without FixLock held.
+                 recovery_.Step(errors_);
                }),
       headUp_(view_),
       popup_(view_),
@@ -41,7 +45,7 @@ void TripSession::StartUp(const std::string& programFolder) {
     InitRallyStateAtStartup(guard, clock_);
   }
   LoadFilesAtStartup(programFolder, folders_, settings_, state_, *results_, marks_, *ways_,
-                     errors_);
+                     recovery_, errors_);
   headUp_.SetHeadingUp(settings_.HeadUp);
   bool fia = false;
   {
@@ -53,7 +57,7 @@ void TripSession::StartUp(const std::string& programFolder) {
 
 void TripSession::UseDataFolder(const std::string& dataFolder) {
   folders_.DataFolder = WithTrailingSeparator(dataFolder);
-  LoadDataFolderFiles(folders_.DataFolder, state_, *results_, marks_, *ways_, errors_);
+  LoadDataFolderFiles(folders_.DataFolder, state_, *results_, marks_, *ways_, recovery_, errors_);
 }
 
 bool TripSession::HandlePathSaveRequest() {
@@ -72,17 +76,18 @@ void TripSession::SetHeadingUp(bool headingUp) {
 }
 
 bool TripSession::SaveFilesAtExit() {
-  return ordax::SaveFilesAtExit(folders_, settings_, state_, marks_, log_, *day_, clock_, errors_);
+  return ordax::SaveFilesAtExit(folders_, settings_, state_, marks_, log_, *day_, recovery_, clock_,
+                                errors_);
 }
 
 bool TripSession::SaveDataFolderFilesAtExit() {
-  return ordax::SaveDataFolderFilesAtExit(folders_.DataFolder, state_, marks_, log_, *day_, clock_,
-                                          errors_);
+  return ordax::SaveDataFolderFilesAtExit(folders_.DataFolder, state_, marks_, log_, *day_,
+                                          recovery_, clock_, errors_);
 }
 
 bool TripSession::ButtonDataPathClick(FolderChooser& chooser) {
   return ordax::ButtonDataPathClick(chooser, folders_, state_, *results_, marks_, *ways_, log_,
-                                    clock_, errors_);
+                                    recovery_, clock_, errors_);
 }
 
 bool TripSession::ButtonURLClick(std::string_view caretLine, std::string& editUrl,

@@ -28,6 +28,7 @@
 #include "results/results_table.h"
 #include "session/command_table.h"
 #include "session/path_save_request.h"
+#include "session/recovery_copy.h"
 #include "stage/keypad_form.h"
 #include "stage/stage_context.h"
 
@@ -37,7 +38,9 @@ namespace ordax {
 // sentence processor, the direction buttons, the results table, waypoints,
 // reference path and CSV switch, with the start-up and exit file sequences,
 // the data folder change, the refresh tick with the view of every control it
-// drives, and the deferred path store. The window drives one,
+// drives, the deferred path store, and the recovery copy of the day's records
+// that the tick keeps and the next start writes out after a power cut. The
+// window drives one,
 // the replay tool another; both run the same wiring. Toolkit-free: the user is
 // reached only through the prompt interfaces.
 class TripSession {
@@ -50,10 +53,12 @@ class TripSession {
   // Start-up, in order: the time-zone bias and TC start from the PC clock, then
   // the settings file in `programFolder` and the data folder's results table,
   // marks and waypoints; PanelHeadUp takes the stored orientation. Temporary
-  // files left by a run that died mid-write are removed from both folders.
+  // files left by a run that died mid-write are removed from both folders, and
+  // the recovery copy of a run that died is first written out as that run's
+  // files, with one line on the log that names them.
   void StartUp(const std::string& programFolder);
-  // The data folder alone, loaded (and swept) as start-up loads it (no settings
-  // file).
+  // The data folder alone, loaded (and swept, and recovered) as start-up loads
+  // it (no settings file).
   void UseDataFolder(const std::string& dataFolder);
 
   // One line from the receiver; runs on the receive thread and takes FixLock.
@@ -64,8 +69,8 @@ class TripSession {
 
   // TimerCycle's tick with the page at `pageIndex` selected: header, automatic
   // stage start, page refresh with the stage map, flashes, then the path step
-  // (only with a data folder). Main thread; never throws, a failure is shown
-  // on `errors`.
+  // and the recovery copy (both only with a data folder). Main thread; never
+  // throws, a failure is shown on `errors`.
   void TimerCycleTimer(int pageIndex) { display_.TimerCycleTimer(pageIndex); }
   // The stage map's step of the tick (none: no map is drawn).
   void SetStageMap(StageMapStep* map) { display_.SetStageMap(map); }
@@ -93,12 +98,14 @@ class TripSession {
   // The trip popup's content and timer, driven by the window.
   TripPopup& Popup() { return popup_; }
 
-  // Exit: the settings file, then the data folder's marks, log and day track.
+  // Exit: the settings file, then the data folder's marks, log and day track;
+  // once those are written, the recovery copy goes.
   bool SaveFilesAtExit();
   // Exit without a settings file: the data folder's files only.
   bool SaveDataFolderFilesAtExit();
 
-  // "..": asks for a new data folder and moves the day's files over to it.
+  // "..": asks for a new data folder and moves the day's files over to it; the
+  // recovery copy follows.
   bool ButtonDataPathClick(FolderChooser& chooser);
   // The Log page's link buttons.
   bool ButtonURLClick(std::string_view caretLine, std::string& editUrl, UrlOpener& opener);
@@ -133,6 +140,7 @@ class TripSession {
   const MarkRing& Marks() const { return marks_; }
   PathBuffers& Path() { return *path_; }
   const PathBuffers& Path() const { return *path_; }
+  RecoveryCopy& Recovery() { return recovery_; }
   DayTrack& Track() { return *day_; }
   const DayTrack& Track() const { return *day_; }
   ResultsTable& Results() { return *results_; }
@@ -159,6 +167,7 @@ class TripSession {
   std::unique_ptr<PathBuffers> path_;
   std::unique_ptr<DayTrack> day_;
   Recording recording_;
+  RecoveryCopy recovery_;
   SentenceProcessor processor_;
   DirectionButtons buttons_;
   std::unique_ptr<ResultsTable> results_;

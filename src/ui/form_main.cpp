@@ -265,6 +265,13 @@ void FormMain::ShowConfirmation(const std::string& text) {
   dialogs_.ShowNotice(text);
 }
 
+// The link's own news (the receiver lost, back again) goes into the list of
+// received lines, where the co-driver looks for the receiver.
+void FormMain::ShowLinkLine(const std::string& line) {
+  gpsLines_.Insert(line);
+  if (currentPage_ == kPageGps) SyncGpsList();
+}
+
 // --- The refresh ------------------------------------------------------------
 
 void FormMain::TimerCycleTimer() {

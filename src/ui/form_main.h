@@ -66,6 +66,7 @@ class FormMain final : public QWidget,
   void SetButtonDataPathEnabled(bool enabled) override;
   std::string EditBpsText() const override;
   void ShowConfirmation(const std::string& text) override;
+  void ShowLinkLine(const std::string& line) override;
 
   // StageMapStep: draws the map into its box at once.
   void DrawStageMap(MapBox box) override;

@@ -46,6 +46,23 @@ TEST_F(HeaderBarTest, NewFixWritesTheHeaderWithSignedHemisphereTexts) {
   EXPECT_EQ(Caption("LabelGpsIdo"), "N90.000000");
 }
 
+TEST_F(HeaderBarTest, ALostReceiverShowsInTheFixStatusUntilTheFirstFixBack) {
+  Fix(9, 0, 0);
+  Tick(kPageGps);
+  s_.GpsLinkLost = true;
+  Tick(kPageGps);
+  EXPECT_EQ(Caption("LabelGpsOkNg"), "GPS lost");
+  EXPECT_EQ(Color("LabelGpsOkNg"), kRed);
+  EXPECT_EQ(Caption("PanelClock1"), "09:00:00");  // the receiver's last time, not the PC's
+  s_.GpsLinkLost = false;                         // reopened, no sentence yet
+  Tick(kPageGps);
+  EXPECT_EQ(Caption("LabelGpsOkNg"), "GPS lost");
+  Fix(9, 0, 5);
+  Tick(kPageGps);
+  EXPECT_EQ(Caption("LabelGpsOkNg"), "available");
+  EXPECT_EQ(Color("LabelGpsOkNg"), kBlack);
+}
+
 TEST_F(HeaderBarTest, NewAltitudeWithoutNewFixWritesOnlyTheAltitude) {
   Fix(9, 0, 0);
   Tick();

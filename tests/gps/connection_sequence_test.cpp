@@ -279,19 +279,67 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"LongLine", {"--long-line"}, true, true, true}),
     [](const testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
-TEST_F(ConnectionTest, HangUpIsSurvivedAndReconnectWorks) {
-  SimProcess& sim = StartSim("gps", {"--hangup-after", "1.5"});
+bool LinkLost(LinkRig& rig) {
+  const FixGuard guard(rig.state);
+  return rig.state.GpsLinkLost;
+}
+
+TEST_F(ConnectionTest, UnpluggedReceiverIsReopenedWithTheSetupTwentyTimesInARow) {
+  constexpr int kUnplugs = 20;
+  // Away for 0.1 s each time, and unplugged again 0.9 s after each return;
+  // connected after its first return.
+  SimProcess& sim = StartSim("gps", {"--hangup-after", "0.9", "--hangup-count",
+                                     std::to_string(kUnplugs + 1), "--replug-after", "0.1"});
+  LinkRig& rig = MakeRig({Port("gps")});
+  ASSERT_TRUE(sim.WaitFor("replug", "", 1, 10s));
+  ASSERT_TRUE(ConnectAndWait());
+  bool alwaysConnected = true;
+  for (int k = 1; k <= kUnplugs; ++k) {
+    SCOPED_TRACE("unplug " + std::to_string(k));
+    ASSERT_TRUE(PumpUntil([&] { return LinkLost(rig); }, 5s));
+    EXPECT_FALSE(rig.link.IsOpen());
+    EXPECT_EQ(rig.view.caption, "close");
+    alwaysConnected = alwaysConnected && rig.Connected();
+    ASSERT_TRUE(PumpUntil([&] { return !LinkLost(rig); }, 5s));
+    EXPECT_TRUE(rig.link.IsOpen());
+    // The whole setup reached the receiver that came back, and it sends again.
+    ASSERT_TRUE(sim.WaitFor("rx", "PMTK314", static_cast<std::size_t>(k) + 1, 5s));
+    const int before = rig.sentenceCount;
+    ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount > before; }, 5s));
+  }
+  EXPECT_TRUE(alwaysConnected);
+  EXPECT_EQ(rig.opens, std::vector<std::string>(kUnplugs + 1, Port("gps")));
+  std::vector<std::string> lines;
+  for (int k = 0; k < kUnplugs; ++k) {
+    lines.push_back("GPS lost, waiting for " + Port("gps"));
+    lines.push_back("GPS back: " + Port("gps"));
+  }
+  EXPECT_EQ(rig.view.linkLines, lines);
+  EXPECT_TRUE(rig.view.messages.empty());
+  EXPECT_EQ(sim.Events("hangup").size(), static_cast<std::size_t>(kUnplugs + 1));
+  int fiveHz = 0;
+  for (const std::string& rx : sim.Events("rx"))
+    fiveHz += rx.find("PMTK300,200,") != std::string::npos;
+  EXPECT_EQ(fiveHz, kUnplugs + 1);
+}
+
+TEST_F(ConnectionTest, CloseWhileWaitingForTheReceiverEndsTheWait) {
+  SimProcess& sim = StartSim("gps", {"--hangup-after", "1.5", "--replug-after", "1"});
   LinkRig& rig = MakeRig({Port("gps")});
   ASSERT_TRUE(ConnectAndWait());
-  ASSERT_TRUE(sim.WaitFor("hangup", "", 1, 10s));
-  PumpFor(300ms);
-  // Only the data flow ends; the link stays as the user left it.
-  EXPECT_TRUE(rig.Connected());
-  EXPECT_EQ(rig.view.caption, "close");
+  ASSERT_TRUE(PumpUntil([&] { return LinkLost(rig); }, 10s));
 
   rig.sequence.ButtonGpsClick();
-  ASSERT_TRUE(PumpUntil([&] { return !rig.link.IsOpen(); }, 5s));
+  ASSERT_TRUE(PumpUntil([&] { return rig.view.caption == "open"; }, 5s));
+  EXPECT_FALSE(rig.Connected());
+  EXPECT_FALSE(LinkLost(rig));
+  EXPECT_TRUE(rig.view.dataPathEnabled);
+  // Back, and not reopened by itself.
   ASSERT_TRUE(sim.WaitFor("replug", "", 1, 10s));
+  PumpFor(1200ms);
+  EXPECT_FALSE(rig.link.IsOpen());
+  EXPECT_EQ(rig.opens.size(), 1u);
+
   const int before = rig.sentenceCount;
   ASSERT_TRUE(ConnectAndWait());
   EXPECT_TRUE(PumpUntil([&] { return rig.sentenceCount > before; }, 10s));

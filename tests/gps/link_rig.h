@@ -26,12 +26,14 @@ class FakeConnectionView final : public ConnectionView {
   void SetButtonDataPathEnabled(bool e) override { dataPathEnabled = e; }
   std::string EditBpsText() const override { return bps; }
   void ShowConfirmation(const std::string& text) override { messages.push_back(text); }
+  void ShowLinkLine(const std::string& line) override { linkLines.push_back(line); }
 
   std::string caption = "open";
   bool gpsEnabled = true;
   bool dataPathEnabled = true;
   std::string bps = "115200";
   std::vector<std::string> messages;
+  std::vector<std::string> linkLines;
 };
 
 // The link wired as the app wires it: sentences into a real sentence processor

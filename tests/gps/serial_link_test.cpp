@@ -108,9 +108,12 @@ TEST_F(SerialLinkTest, UnpluggedDeviceEndsOnlyTheDataFlowAndComesBack) {
   LinkRig& rig = MakeRig({Port("gps")});
   ASSERT_TRUE(rig.link.OpenPort(Port("gps"), "115200"));
   ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount > 0; }, 10s));
+  EXPECT_FALSE(rig.link.DeviceGone());
   ASSERT_TRUE(sim.WaitFor("hangup", "", 1, 10s));
 
-  // Unplugged: nothing arrives and the receive thread does not spin.
+  // Unplugged: the link says so, nothing arrives and the receive thread does
+  // not spin. The port stays open: the connection sequence decides.
+  EXPECT_TRUE(PumpUntil([&] { return rig.link.DeviceGone(); }, 5s));
   PumpFor(300ms);  // what was read before the hang-up
   const int before = rig.sentenceCount;
   const double cpu = CpuSeconds();
@@ -121,9 +124,12 @@ TEST_F(SerialLinkTest, UnpluggedDeviceEndsOnlyTheDataFlowAndComesBack) {
 
   rig.link.ClosePort();
   EXPECT_FALSE(rig.link.IsOpen());
+  EXPECT_FALSE(rig.link.DeviceGone());
   ASSERT_TRUE(sim.WaitFor("replug", "", 1, 10s));
   ASSERT_TRUE(rig.link.OpenPort(Port("gps"), "115200"));
+  EXPECT_EQ(rig.link.Device(), Port("gps"));
   EXPECT_TRUE(PumpUntil([&] { return rig.sentenceCount > before; }, 10s));
+  EXPECT_FALSE(rig.link.DeviceGone());
 }
 
 }  // namespace

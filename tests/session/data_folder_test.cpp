@@ -37,7 +37,8 @@ class DataFolderTest : public ::testing::Test {
     ASSERT_TRUE(WriteTextLines(path, lines, error)) << error;
   }
   void StartUp() {
-    LoadFilesAtStartup(program_, folders_, settings_, s_, results_, marks_, wayPoints_, sink_);
+    LoadFilesAtStartup(program_, folders_, settings_, s_, results_, marks_, wayPoints_, recovery_,
+                       sink_);
   }
 
   test::TempFolder dir_;
@@ -51,6 +52,7 @@ class DataFolderTest : public ::testing::Test {
   WayPoints wayPoints_;
   EventLog log_;
   DayTrack dayTrack_;
+  RecoveryCopy recovery_{s_, marks_, log_, dayTrack_, clock_};
   ScriptedFolder chooser_;
   test::RecordingSink sink_;
 };
@@ -94,7 +96,7 @@ TEST_F(DataFolderTest, StartUpAndAFolderChangeRemoveLeftoversOfEndedRuns) {
 
   chooser_.Answer = newData_;
   ASSERT_TRUE(ButtonDataPathClick(chooser_, folders_, s_, results_, marks_, wayPoints_, log_,
-                                  clock_, sink_));
+                                  recovery_, clock_, sink_));
   EXPECT_EQ(test::FileNames(newData_), kept);
 }
 
@@ -104,7 +106,7 @@ TEST_F(DataFolderTest, CancelChangesNothingAndWritesNothing) {
   marks_.AddMark(1, 2);
   log_.LogEvent("<<MARK>>", "", "", "", 0, 0);
   EXPECT_FALSE(ButtonDataPathClick(chooser_, folders_, s_, results_, marks_, wayPoints_, log_,
-                                   clock_, sink_));
+                                   recovery_, clock_, sink_));
   EXPECT_EQ(chooser_.Asked, 1);
   EXPECT_EQ(folders_.DataFolder, oldData_);
   EXPECT_EQ(marks_.MarkRingCount, 1);
@@ -126,7 +128,7 @@ TEST_F(DataFolderTest, ChangeSavesIntoTheOldFolderAndLoadsTheNew) {
 
   chooser_.Answer = newData_.substr(0, newData_.size() - 1);  // without the trailing "/"
   ASSERT_TRUE(ButtonDataPathClick(chooser_, folders_, s_, results_, marks_, wayPoints_, log_,
-                                  clock_, sink_));
+                                  recovery_, clock_, sink_));
   EXPECT_EQ(folders_.DataFolder, newData_);
   EXPECT_EQ(test::FileNames(oldData_),
             (std::set<std::string>{"ORDAXcarDat.txt", "ORDAXcarMark.txt", "log201105141730.txt"}));
@@ -150,11 +152,11 @@ TEST_F(DataFolderTest, NewFolderWithoutFilesEmptiesTableMarksAndWaypoints) {
   WriteText(oldData_ + "ORDAXcarWayPnt.txt", {"4,4,four"});
   StartUp();
   folders_.DataFolder = oldData_;
-  LoadDataFolderFiles(oldData_, s_, results_, marks_, wayPoints_, sink_);
+  LoadDataFolderFiles(oldData_, s_, results_, marks_, wayPoints_, recovery_, sink_);
   AddStageRow(results_, {83.4L, 1, 50, 60, ""});
   chooser_.Answer = newData_;
   ASSERT_TRUE(ButtonDataPathClick(chooser_, folders_, s_, results_, marks_, wayPoints_, log_,
-                                  clock_, sink_));
+                                  recovery_, clock_, sink_));
   EXPECT_EQ(results_.RowsInUse(), 0);
   EXPECT_EQ(marks_.MarkRingCount, 0);
   EXPECT_EQ(wayPoints_.WayPntCount, 0);
@@ -169,7 +171,7 @@ TEST_F(DataFolderTest, OldFolderThatCannotBeWrittenKeepsItCurrent) {
   marks_.AddMark(1, 2);
   chooser_.Answer = newData_;
   EXPECT_FALSE(ButtonDataPathClick(chooser_, folders_, s_, results_, marks_, wayPoints_, log_,
-                                   clock_, sink_));
+                                   recovery_, clock_, sink_));
   EXPECT_EQ(folders_.DataFolder, dir_ / "vanished/");
   ASSERT_EQ(sink_.Errors.size(), 1u);
   EXPECT_EQ(sink_.Errors[0], dir_ / "vanished/ORDAXcarDat.txt: No such file or directory");
@@ -184,7 +186,8 @@ TEST_F(DataFolderTest, ExitWritesSettingsMarksLogAndDayTrack) {
   log_.LogEvent("<<TC>>", "", "", "", 0, 0);
   dayTrack_.DayTrackCount = 2;
   s_.TotalTrip1 = 123.4564L;
-  ASSERT_TRUE(SaveFilesAtExit(folders_, settings_, s_, marks_, log_, dayTrack_, clock_, sink_));
+  ASSERT_TRUE(
+      SaveFilesAtExit(folders_, settings_, s_, marks_, log_, dayTrack_, recovery_, clock_, sink_));
   EXPECT_EQ(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt"))[4], "123.456");
   EXPECT_EQ(
       test::FileNames(oldData_),
@@ -199,7 +202,8 @@ TEST_F(DataFolderTest, ExitGoesOnPastAFileThatCannotBeWritten) {
   test::WriteBytes(program_ + "ORDAXcarPrm.txt/x", "in the way");
   marks_.AddMark(1, 2);
   dayTrack_.DayTrackCount = 1;
-  EXPECT_FALSE(SaveFilesAtExit(folders_, settings_, s_, marks_, log_, dayTrack_, clock_, sink_));
+  EXPECT_FALSE(
+      SaveFilesAtExit(folders_, settings_, s_, marks_, log_, dayTrack_, recovery_, clock_, sink_));
   EXPECT_EQ(sink_.Errors.size(), 1u);
   EXPECT_TRUE(test::Exists(program_ + "ORDAXcarMark.txt"));
   EXPECT_TRUE(test::Exists(program_ + "QZ201105141730.dtb"));

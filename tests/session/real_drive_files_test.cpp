@@ -62,6 +62,7 @@ class RealDriveFilesTest : public ::testing::Test {
   MarkRing marks_;
   PathBuffers path_;
   DayTrack dayTrack_;
+  RecoveryCopy recovery_{s_, marks_, log_, dayTrack_, clock_};
   ReferencePath ref_;
   ResultsTable results_;
   CsvSwitch csv_{true};
@@ -93,7 +94,8 @@ TEST_F(RealDriveFilesTest, StoredFilesReadBackWithTheFileTool) {
     if (k == 500) RequestSsFinish(guard, press);
   });
   ASSERT_GT(rmcCount, 550);
-  ASSERT_TRUE(SaveDataFolderFilesAtExit(dir_.Path(), s_, marks_, log_, dayTrack_, clock_, sink_));
+  ASSERT_TRUE(SaveDataFolderFilesAtExit(dir_.Path(), s_, marks_, log_, dayTrack_, recovery_, clock_,
+                                        sink_));
   EXPECT_TRUE(sink_.Errors.empty());
 
   // The stage's row names its path file, which the tool reads record for record.

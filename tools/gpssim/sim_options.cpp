@@ -53,7 +53,9 @@ const char* UsageText() {
          "  --nack (commands refused), --noise (random bytes between lines), --lf-only,\n"
          "  --long-line (lines over 32768 bytes), --hangup-after SECONDS (the device\n"
          "  goes away, as if unplugged, and comes back half a second later with a new\n"
-         "  pty, powered up afresh; --link follows it).\n";
+         "  pty, powered up afresh; --link follows it). With --hangup-count N it goes\n"
+         "  away N times, each time SECONDS after it came back; --replug-after SECONDS\n"
+         "  sets how long it stays away.\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, SimOptions& o, std::string& error) {
@@ -114,6 +116,22 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
         return false;
       }
       o.hangupAfter = s;
+    } else if (a == "--hangup-count") {
+      if (!value(v)) return false;
+      if (!ReadInt(v, 1, 1000000, n)) {
+        error = "--hangup-count wants a number from 1";
+        return false;
+      }
+      o.hangupCount = static_cast<int>(n);
+    } else if (a == "--replug-after") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      const double s = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || !(s >= 0 && s <= 3600)) {
+        error = "--replug-after wants seconds";
+        return false;
+      }
+      o.replugAfter = s;
     } else if (a == "--silent") {
       o.silent = true;
     } else if (a == "--bad-checksum") {

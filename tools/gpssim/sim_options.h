@@ -28,7 +28,9 @@ struct SimOptions {
   bool noise = false;
   bool lfOnly = false;
   bool longLine = false;
-  double hangupAfter = -1;  // seconds after start; then a replug half a second later
+  double hangupAfter = -1;   // seconds after start (and after each replug, see hangupCount)
+  int hangupCount = 1;       // --hangup-count N: that many hang-ups in a row
+  double replugAfter = 0.5;  // --replug-after S: how long the device stays away
 };
 
 // Parses argv; on an error or --help prints to stderr and returns false.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 
 namespace ordax::gpssim {
@@ -58,6 +59,7 @@ int64_t Simulator::NowMs() const {
 
 bool Simulator::Start(std::string& error) {
   startNs_ = MonotonicNs();
+  if (options_.hangupAfter >= 0) hangupMs_ = std::llround(options_.hangupAfter * 1000);
   if (!options_.log.empty() && !log_.Open(options_.log)) {
     error = "cannot write " + options_.log;
     return false;
@@ -155,9 +157,7 @@ int64_t Simulator::NextWakeMs(int64_t nowMs) const {
   if (live_) wake = std::min(wake, nextFixMs_);
   if (replay_ && replay_->NextDueMs() >= 0) wake = std::min(wake, replay_->NextDueMs());
   if (receiver_.NextReplyMs() >= 0) wake = std::min(wake, receiver_.NextReplyMs());
-  if (options_.hangupAfter >= 0 && !hungUp_) {
-    wake = std::min(wake, static_cast<int64_t>(options_.hangupAfter * 1000));
-  }
+  if (hangupMs_ >= 0) wake = std::min(wake, hangupMs_);
   if (replugMs_ >= 0) wake = std::min(wake, replugMs_);
   return wake;
 }
@@ -180,12 +180,12 @@ int Simulator::Run() {
   char buffer[1024];
   while (!stop_) {
     const int64_t now = NowMs();
-    if (options_.hangupAfter >= 0 && !hungUp_ &&
-        static_cast<double>(now) >= options_.hangupAfter * 1000) {
-      hungUp_ = true;
+    if (hangupMs_ >= 0 && now >= hangupMs_) {
+      ++hangups_;
+      hangupMs_ = -1;
       Unplug();
       log_.Write(now, "hangup");
-      replugMs_ = now + kReplugDelayMs;
+      replugMs_ = now + std::llround(options_.replugAfter * 1000);
     }
     if (replugMs_ >= 0 && now >= replugMs_) {
       replugMs_ = -1;
@@ -195,6 +195,9 @@ int Simulator::Run() {
         return 1;
       }
       log_.Write(now, "replug", pty_.SlavePath());
+      if (hangups_ < options_.hangupCount) {
+        hangupMs_ = now + std::llround(options_.hangupAfter * 1000);
+      }
     }
     if (pty_.IsOpen()) {
       const bool open = pty_.PeerOpen();

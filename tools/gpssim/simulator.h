@@ -19,9 +19,6 @@ namespace ordax::gpssim {
 // interval, the fault modes and the unplug and replug of --hangup-after.
 class Simulator {
  public:
-  // How long the device stays away after a hang-up.
-  static constexpr int64_t kReplugDelayMs = 500;
-
   Simulator(const SimOptions& options, volatile std::sig_atomic_t& stop);
   ~Simulator();
 
@@ -54,7 +51,8 @@ class Simulator {
   int64_t epochCount_ = 0;
   int intervalMs_ = 1000;
   bool peerOpen_ = false;
-  bool hungUp_ = false;
+  int hangups_ = 0;
+  int64_t hangupMs_ = -1;  // the next hang-up; none when negative
   int64_t replugMs_ = -1;
 };
 

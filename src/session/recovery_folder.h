@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "record/event_log.h"
+
+namespace ordax {
+
+// The hidden folder of the data folder that holds the recovery copy of what exit
+// writes there: the day track, the event log and the marks, each under a fixed
+// name, and the "yyyymmddhhnn" of the time the last copy was made. Each file is
+// replaced whole, so a power cut leaves every one of them whole.
+struct RecoveryFolder {
+  static constexpr std::string_view kName = ".recovery";
+  static constexpr std::string_view kStamp = "stamp.txt";
+  static constexpr std::string_view kDayTrack = "daytrack.dtb";
+  static constexpr std::string_view kLog = "log.txt";
+  static constexpr std::string_view kMarks = "marks.txt";
+  // Where a copy goes while it is being removed (see RemoveRecoveryCopy).
+  static constexpr std::string_view kRemovedName = ".recovery-removed";
+
+  // The folder of the copy in `dataFolder` (which ends with "/"), ending with "/".
+  static std::string In(const std::string& dataFolder) {
+    return dataFolder + std::string(kName) + "/";
+  }
+};
+
+// The line on the Log page that tells the co-driver what was written out.
+constexpr std::string_view kRestoredText = "前回終了できなかった記録を復元しました: ";
+
+// Removes the copy from `dataFolder`. It is renamed away first, in one step, so
+// a kill during the removal never leaves part of a copy to be restored again;
+// what the rename left is removed here, or by the next call.
+bool RemoveRecoveryCopy(const std::string& dataFolder, std::string& error);
+
+// What a run that ended without its exit left in `dataFolder`: writes the copy
+// out as the usual files, the day track and log named after the time of the
+// copy (the next free minute when a different file has that name already; the
+// same file of that name counts as written), the marks as the marks file; logs
+// one line naming them and removes the copy. `restored` gets the names. With no
+// copy, nothing. A file that cannot be written gives false with the error, and
+// the copy stays for the next start.
+bool RestoreRecoveryCopy(const std::string& dataFolder, EventLog& log, Clock& clock,
+                         std::vector<std::string>& restored, std::string& error);
+
+}  // namespace ordax
