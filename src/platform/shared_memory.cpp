@@ -173,6 +173,19 @@ SharedMemory::OpenResult SharedMemory::OpenReadOnly(const std::string& name, std
   return OpenResult::Ok;
 }
 
+SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept {
+  if (this != &other) {
+    Close();
+    name_ = std::move(other.name_);
+    fd_ = std::exchange(other.fd_, -1);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    creator_ = std::exchange(other.creator_, false);
+    other.name_.clear();
+  }
+  return *this;
+}
+
 bool SharedMemory::StillNamed() const {
   struct stat st {};
   return fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_nlink > 0;

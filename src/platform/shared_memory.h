@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace ordax {
 
@@ -30,6 +31,9 @@ class SharedMemory {
   ~SharedMemory() { Close(); }
   SharedMemory(const SharedMemory&) = delete;
   SharedMemory& operator=(const SharedMemory&) = delete;
+  // The mapping and the duty to remove the name go along; `other` is closed.
+  SharedMemory(SharedMemory&& other) noexcept { *this = std::move(other); }
+  SharedMemory& operator=(SharedMemory&& other) noexcept;
 
   // Creates the block `name` of `size` zero bytes and maps it for reading and
   // writing. False with "name: reason" in `error`, and nothing left behind.
