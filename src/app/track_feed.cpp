@@ -1,5 +1,7 @@
 #include "app/track_feed.h"
 
+#include <pthread.h>
+
 #include "platform/diagnostics.h"
 
 namespace ordax {
@@ -50,6 +52,8 @@ void TrackFeed::Stop() {
 }
 
 void TrackFeed::Run(std::stop_token stop, RallyState& state) {
+  // The name top and ps show for the thread.
+  ::pthread_setname_np(::pthread_self(), "track feed");
   while (!stop.stop_requested()) {
     if (pass_ != nullptr && !pass_->Run(state)) continue;
     std::unique_lock lock(pauseMutex_);
