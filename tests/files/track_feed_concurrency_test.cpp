@@ -31,6 +31,7 @@ FeedRecord Numbered(int64_t k) {
 
 // The number of a whole record, or -1 when its fields disagree.
 int64_t NumberOf(const FeedRecord& r) {
+  if (!(r.Lat >= 0 && r.Lat < 1e12L)) return -1;
   const auto k = static_cast<int64_t>(r.Lat - 0.5L);
   return Numbered(k).Lat == r.Lat && Numbered(k).Lon == r.Lon && Numbered(k).Speed == r.Speed &&
                  Numbered(k).TimeOfDay == r.TimeOfDay && Numbered(k).Phase == r.Phase
