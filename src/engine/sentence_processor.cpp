@@ -45,6 +45,12 @@ Extended FieldDegrees(std::string_view field) {
   return (v - d * 100) / 60 + d;
 }
 
+// The hemisphere and mode letters rarely change: comparing is cheaper than a
+// copy on every fix.
+void AssignIfChanged(std::string& to, std::string_view from) {
+  if (to != from) to.assign(from);
+}
+
 std::string ClockText(const RallyData& s) {
   return Format("%.2d:%.2d:%.2d", s.GpsHour, s.GpsMin, s.GpsSec);
 }
@@ -105,13 +111,13 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
   Extended lon = 0;
   if (const Extended deg = FieldDegrees(f[3]); !f[3].empty() && std::fabs(deg) <= 90) {
     lat = deg;
-    s_.GpsNs.assign(f[4]);
+    AssignIfChanged(s_.GpsNs, f[4]);
     if (s_.GpsNs != "N") lat = -lat;
     s_.GpsLat = lat;
   }
   if (const Extended deg = FieldDegrees(f[5]); !f[5].empty() && std::fabs(deg) <= 180) {
     lon = deg;
-    s_.GpsEw.assign(f[6]);
+    AssignIfChanged(s_.GpsEw, f[6]);
     if (s_.GpsEw != "E") lon = -lon;
     s_.GpsLon = lon;
   }
@@ -122,7 +128,7 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
   if (s_.GpsSpeed < 2.0L) s_.GpsSpeed = 0;
   s_.GpsHeading = ReadNumber(f[8]);
   const std::string_view mode = f.Count() > 12 ? f[12] : f[11];
-  s_.GpsMode.assign(mode.substr(0, 1));
+  AssignIfChanged(s_.GpsMode, mode.substr(0, 1));
 
   s_.StepDist = 0;
   if (s_.FirstFix) {

@@ -21,15 +21,20 @@ void SetTcStart(const FixGuard& g, HourMinute start) {
   s.TcStartMin = start.Minute;
   s.TcStartTime = 3600.0L * start.Hour + 60.0L * start.Minute;
   if (s.TcTime > 0) {
-    s.TcDueTime = s.TcStartTime + s.TcTime;
-    if (s.TcDueTime > 86400) s.TcDueTime -= 86400;
-    s.TcDueHour = static_cast<Integer>(TruncToInt(s.TcDueTime / 3600));
-    s.TcDueMin = static_cast<Integer>(TruncToInt((s.TcDueTime - 3600.0L * s.TcDueHour) / 60));
+    SetDueTime(g);
   } else {
     s.TcDueTime = s.TcStartTime;
     s.TcDueHour = s.TcStartHour;
     s.TcDueMin = s.TcStartMin;
   }
+}
+
+void SetDueTime(const FixGuard& g) {
+  RallyState& s = g.State();
+  s.TcDueTime = s.TcStartTime + s.TcTime;
+  if (s.TcDueTime > 86400) s.TcDueTime -= 86400;
+  s.TcDueHour = static_cast<Integer>(TruncToInt(s.TcDueTime / 3600));
+  s.TcDueMin = static_cast<Integer>(TruncToInt((s.TcDueTime - 3600.0L * s.TcDueHour) / 60));
 }
 
 }  // namespace ordax

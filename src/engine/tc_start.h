@@ -17,8 +17,12 @@ struct HourMinute {
 HourMinute NextWholeMinute(Extended finish);
 
 // Sets TcStartTime, TcStartHour and TcStartMin to `start`, and the due time
-// from it: TcStartTime + TcTime, less a day when above 86400, when TcTime > 0,
-// else the start itself.
+// from it: SetDueTime when TcTime > 0, else the start itself.
 void SetTcStart(const FixGuard& g, HourMinute start);
+
+// TcDueTime = TcStartTime + TcTime, less a day only when above 86400 (exactly
+// 86400 stays and shows 24:00), with TcDueHour and TcDueMin its whole hours and
+// minutes, cut toward zero.
+void SetDueTime(const FixGuard& g);
 
 }  // namespace ordax

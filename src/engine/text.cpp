@@ -58,8 +58,14 @@ namespace {
 [[gnu::always_inline]] inline bool ParseDecimal(std::string_view text, Extended& out) {
   const char* p = text.data();
   const char* e = p + text.size();
-  while (p < e && IsBlank(*p)) ++p;
-  while (e > p && IsBlank(e[-1])) --e;
+  if (p == e) return false;
+  // Fields come without blanks; test for them only when the ends are not digits.
+  if (static_cast<unsigned>(*p - '0') > 9) {
+    while (p < e && IsBlank(*p)) ++p;
+  }
+  if (static_cast<unsigned>(e[-1] - '0') > 9) {
+    while (e > p && IsBlank(e[-1])) --e;
+  }
   if (p == e) return false;
   const char* q = p;
   const bool negative = *q == '-';

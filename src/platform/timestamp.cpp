@@ -71,7 +71,11 @@ namespace {
 // false for a timestamp beyond any date (not finite, or past about year 10000).
 bool SplitDay(Timestamp t, int64_t& days, int64_t& ms) {
   if (!std::isfinite(t) || std::fabs(t) > 3.0e6) return false;
-  const int64_t totalMs = std::llround(t * 86400000.0);
+  // Rounding half away from zero, as llround, without the library call the
+  // path and day-track samples would make on every fix: below 2^48 adding
+  // one half is exact, so truncating the sum rounds exactly.
+  const double x = t * 86400000.0;
+  const int64_t totalMs = static_cast<int64_t>(x >= 0 ? x + 0.5 : x - 0.5);
   days = totalMs / 86400000;
   ms = totalMs % 86400000;
   if (ms < 0) {

@@ -102,6 +102,7 @@ ReadResult LoadResultsTable(const std::string& dataFolder, ResultsTable& table,
 
 bool SaveResultsTable(const std::string& dataFolder, const ResultsTable& table,
                       std::string& error) {
+  if (dataFolder.empty()) return true;
   return WriteTextLines(dataFolder + std::string(kResultsFileName), ResultsTableLines(table),
                         error);
 }

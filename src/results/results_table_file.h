@@ -32,7 +32,9 @@ void ReadResultsTable(const std::vector<std::string>& lines, ResultsTable& table
 // Loads "ORDAXcarDat.txt" of dataFolder into the table; a missing file is Missing.
 ReadResult LoadResultsTable(const std::string& dataFolder, ResultsTable& table, std::string& error);
 
-// Replaces "ORDAXcarDat.txt" of dataFolder with the table.
+// Replaces "ORDAXcarDat.txt" of dataFolder with the table. An empty dataFolder
+// is a session without one (the replay run without data files): nothing is
+// written, rather than a file in whatever the working folder is.
 bool SaveResultsTable(const std::string& dataFolder, const ResultsTable& table, std::string& error);
 
 // The chosen name with its extension replaced by ".csv", or ".csv" appended.

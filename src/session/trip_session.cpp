@@ -5,6 +5,7 @@
 #include "session/data_folder.h"
 #include "session/link_buttons.h"
 #include "session/startup_exit_files.h"
+#include "stage/rule_set.h"
 
 namespace ordax {
 
@@ -26,9 +27,12 @@ TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseU
                }),
       headUp_(view_),
       popup_(view_),
-      pages_(log_) {
+      pages_(log_),
+      stage_{state_, log_,   clock_,    view_,    buttons_,  *path_,
+             *ref_,  *ways_, *results_, folders_, settings_, errors_} {
   results_->WriteHeadings();
   headUp_.SetHeadingUp(settings_.HeadUp);
+  AddRuleSetButtons(view_);
 }
 
 void TripSession::StartUp(const std::string& programFolder) {
@@ -39,6 +43,12 @@ void TripSession::StartUp(const std::string& programFolder) {
   LoadFilesAtStartup(programFolder, folders_, settings_, state_, *results_, marks_, *ways_,
                      errors_);
   headUp_.SetHeadingUp(settings_.HeadUp);
+  bool fia = false;
+  {
+    const FixGuard guard(state_);
+    fia = state_.FiaRules;
+  }
+  ShowRuleSet(view_, fia);
 }
 
 void TripSession::UseDataFolder(const std::string& dataFolder) {
@@ -87,6 +97,34 @@ bool TripSession::SpeedButtonCurPosClick(UrlOpener& opener) {
     url = CurPosUrl(state_);
   }
   return ordax::SpeedButtonCurPosClick(url, opener);
+}
+
+bool TripSession::Press(std::string_view control, KeypadHost& keypad, Confirmation& ask) {
+  return Touch(Gesture::Press, control, 0, keypad, ask);
+}
+
+bool TripSession::DblClick(std::string_view control, int row, KeypadHost& keypad,
+                           Confirmation& ask) {
+  return Touch(Gesture::DblClick, control, row, keypad, ask);
+}
+
+bool TripSession::Touch(Gesture what, std::string_view control, int row, KeypadHost& keypad,
+                        Confirmation& ask) {
+  const CommandEntry* entry = FindCommand(what, control);
+  if (entry == nullptr) return false;
+  // A hidden control (a button in its flash) is not there to be touched.
+  const ControlView* v = view_.Get(control);
+  if (v == nullptr || (v->Visible && v->Enabled))
+    entry->Run(*this, CommandPrompts{row, keypad, ask});
+  return true;
+}
+
+bool TripSession::RunCommand(Gesture what, std::string_view control, int row, KeypadHost& keypad,
+                             Confirmation& ask) {
+  const CommandEntry* entry = FindCommand(what, control);
+  if (entry == nullptr) return false;
+  entry->Run(*this, CommandPrompts{row, keypad, ask});
+  return true;
 }
 
 bool TripSession::SpeedButtonPlusClick() {

@@ -26,7 +26,10 @@
 #include "record/recording.h"
 #include "record/reference_path.h"
 #include "results/results_table.h"
+#include "session/command_table.h"
 #include "session/path_save_request.h"
+#include "stage/keypad_form.h"
+#include "stage/stage_context.h"
 
 namespace ordax {
 
@@ -102,6 +105,20 @@ class TripSession {
   bool SpeedButtonCurPosClick(UrlOpener& opener);
   // The CSV switch of the GPS page.
   void Panel1DbgCsvDblClick() { ordax::Panel1DbgCsvDblClick(csv_); }
+  // The co-driver's commands by control name (session/command_table.h). A
+  // press is a touch: a control that is hidden or disabled is not reached and
+  // nothing happens. A dialog or question the handler opens goes through
+  // `keypad` or `ask`, shown with no lock held. False for a name without a
+  // handler of that gesture.
+  bool Press(std::string_view control, KeypadHost& keypad, Confirmation& ask);
+  bool DblClick(std::string_view control, int row, KeypadHost& keypad, Confirmation& ask);
+  // What a key does: the handler itself, whether or not its control could be
+  // touched now (FormKeyDown calls the click handlers directly).
+  bool RunCommand(Gesture what, std::string_view control, int row, KeypadHost& keypad,
+                  Confirmation& ask);
+  // What the commands work on.
+  StageContext& Stage() { return stage_; }
+
   // The count-direction buttons.
   bool SpeedButtonPlusClick();
   bool SpeedButtonNeutralClick();
@@ -130,6 +147,9 @@ class TripSession {
   Settings& WindowSettings() { return settings_; }
 
  private:
+  bool Touch(Gesture what, std::string_view control, int row, KeypadHost& keypad,
+             Confirmation& ask);
+
   Clock& clock_;
   MessageSink& errors_;
   RallyState state_;
@@ -152,6 +172,7 @@ class TripSession {
   HeadUpSwitch headUp_;
   TripPopup popup_;
   PageSwitch pages_;
+  StageContext stage_;
 };
 
 }  // namespace ordax

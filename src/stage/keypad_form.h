@@ -31,6 +31,9 @@ struct KeypadForm {
   std::string Label2;
   bool Calculator = false;
   std::string MapStack;  // caption of PanelMapStack
+  // The factor "=" scales by, copied when the form is filled, so the dialog
+  // never reads the rally state while it is open.
+  long double MapK = 1.0L;
 
   // The text of a field by name; an unknown name reads empty.
   const std::string& Text(std::string_view name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/view_set.h"
 #include "engine/count_direction.h"
 #include "engine/rally_state.h"
 #include "files/folders.h"
@@ -11,7 +12,6 @@
 #include "record/path_buffers.h"
 #include "record/reference_path.h"
 #include "results/results_table.h"
-#include "display/view_set.h"
 
 namespace ordax {
 

@@ -74,7 +74,32 @@ TEST(ParseActionLine, RejectsBadTimesCommandsFieldsAndValues) {
       {"mark", "bad time"},
       {"10:00:00", "missing command"},
       {"10:00:00 Mark", "unknown command \"Mark\""},
-      {"10:00:00 press mark", "unknown command \"press\""},
+      {"10:00:00 press mark", "no press handler on \"mark\""},
+      {"10:00:00 press", "press wants a control"},
+      {"10:00:00 dblclick SpeedButtonSta", "no dblclick handler on \"SpeedButtonSta\""},
+      {"10:00:00 press PanelSSsta", "no press handler"},
+      {"10:00:00 press SpeedButtonSta 1 2 3 4 5", "has 4 field(s), got 5 texts"},
+      {"10:00:00 press SpeedButtonTc 1 2 3 4", "has 3 field(s), got 4 texts"},
+      {"10:00:00 dblclick PanelSSsta 1 2", "has 1 field(s), got 2 texts"},
+      {"10:00:00 dblclick PanelMapTripStack 1 2 3", "has 2 field(s)"},
+      {"10:00:00 press SpeedButtonMark now", "opens no dialog"},
+      {"10:00:00 press SpeedButtonMark wait=3", "opens no dialog"},
+      {"10:00:00 press SpeedButtonSta 1010 wait=3", "wait= comes first"},
+      {"10:00:00 press SpeedButtonSta wait=x", "wait= wants seconds"},
+      {"10:00:00 press SpeedButtonSta wait=-1", "wait= wants seconds"},
+      {"10:00:00 press SpeedButtonSta wait=", "wait= wants seconds"},
+      {"10:00:00 press SpeedButtonTc od=9.80", "no K calculator"},
+      {"10:00:00 press ButtonSsDatClr", "answer yes or no"},
+      {"10:00:00 press ButtonSsDatClr maybe", "answer yes or no"},
+      {"10:00:00 press ButtonSsDatClr yes no", "answer yes or no"},
+      {"10:00:00 dblclick StringGridSs", "wants a row from 1 to 50"},
+      {"10:00:00 dblclick StringGridSs 0", "wants a row"},
+      {"10:00:00 dblclick StringGridSs 51 1234.5", "wants a row"},
+      {"10:00:00 key", "key wants"},
+      {"10:00:00 key F1", "key wants"},
+      {"10:00:00 key Tab", "key wants"},
+      {"10:00:00 key Cmd+S", "key wants"},
+      {"10:00:00 key Ctrl+Ctrl+A", "Ctrl+ twice"},
       {"10:00:00 mark now", "takes no argument"},
       {"10:00:00 dir", "dir wants"},
       {"10:00:00 dir n", "dir wants"},
@@ -114,6 +139,148 @@ TEST(ParseActionLine, RejectsBadTimesCommandsFieldsAndValues) {
     EXPECT_FALSE(ParseActionLine(std::string_view(exact.get(), n), ms, a, error)) << c.line;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.line << " -> " << error;
   }
+}
+
+TEST(ParseActionLine, CommandsOnControlsWithTheirAnswers) {
+  using K = Action::Kind;
+  struct Case {
+    const char* line;
+    K kind;
+    const char* control;
+    int row;
+    Asks dialog;
+    int64_t waitMs;
+    std::vector<std::string> texts;
+  } const cases[] = {
+      {"10:05:10 press SpeedButtonSta 1010 5.60 3.25 20",
+       K::Press,
+       "SpeedButtonSta",
+       0,
+       Asks::SsStartDialog,
+       0,
+       {"1010", "5.60", "3.25", "20"}},
+      {"10:05:10 press SpeedButtonSta wait=45 = '' x",
+       K::Press,
+       "SpeedButtonSta",
+       0,
+       Asks::SsStartDialog,
+       45000,
+       {"=", "''", "x"}},
+      {"10:05:10 press SpeedButtonTc wait=0.25",
+       K::Press,
+       "SpeedButtonTc",
+       0,
+       Asks::TcDialog,
+       250,
+       {}},
+      {"10:05:10 press SpeedButtonMark", K::Press, "SpeedButtonMark", 0, Asks::Nothing, 0, {}},
+      {"10:05:10 press ButtonSsDatClr no",
+       K::Press,
+       "ButtonSsDatClr",
+       0,
+       Asks::YesCancel,
+       0,
+       {"no"}},
+      {"10:05:10 dblclick StringGridSs 3 12345.6",
+       K::DblClick,
+       "StringGridSs",
+       3,
+       Asks::ValueDialog,
+       0,
+       {"12345.6"}},
+      {"10:05:10 dblclick PanelMapTripStack2 od=9.80",
+       K::DblClick,
+       "PanelMapTripStack2",
+       0,
+       Asks::MapFactorDialog,
+       0,
+       {"od=9.80"}},
+      {"10:05:10 dblclick PanelMapTripStack 1.5 = od=''",
+       K::DblClick,
+       "PanelMapTripStack",
+       0,
+       Asks::MapFactorDialog,
+       0,
+       {"1.5", "=", "od=''"}},
+      {"10:05:10 dblclick Panel11", K::DblClick, "Panel11", 0, Asks::Nothing, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    int64_t ms = 0;
+    Action a;
+    std::string error;
+    ASSERT_TRUE(ParseActionLine(c.line, ms, a, error)) << error;
+    EXPECT_EQ(a.What, c.kind);
+    EXPECT_EQ(a.Control, c.control);
+    EXPECT_EQ(a.Row, c.row);
+    EXPECT_EQ(a.Dialog, c.dialog);
+    EXPECT_EQ(a.WaitMs, c.waitMs);
+    EXPECT_EQ(a.Texts, c.texts);
+  }
+}
+
+TEST(ParseActionLine, KeysWithTheirModifiers) {
+  struct Case {
+    const char* line;
+    int code;
+    KeyModifiers mods;
+  } const cases[] = {
+      {"10:00:00 key S", 'S', 0},
+      {"10:00:00 key s", 'S', 0},
+      {"10:00:00 key 5", '5', 0},
+      {"10:00:00 key Enter", vk::kReturn, 0},
+      {"10:00:00 key Space", vk::kSpace, 0},
+      {"10:00:00 key Ctrl+Alt+C", 'C', kModCtrl | kModAlt},
+      {"10:00:00 key Shift+Alt+Ctrl+C", 'C', kModCtrl | kModAlt | kModShift},
+      {"10:00:00 key Ctrl+Shift+Plus", vk::kOemPlus, kModCtrl | kModShift},
+      {"10:00:00 key Ctrl+Shift+Minus", vk::kOemMinus, kModCtrl | kModShift},
+  };
+  for (const Case& c : cases) {
+    int64_t ms = 0;
+    Action a;
+    std::string error;
+    ASSERT_TRUE(ParseActionLine(c.line, ms, a, error)) << c.line << ": " << error;
+    EXPECT_EQ(a.What, Action::Kind::Key) << c.line;
+    EXPECT_EQ(a.KeyCode, c.code) << c.line;
+    EXPECT_EQ(a.Mods, c.mods) << c.line;
+  }
+}
+
+// A key's answers are checked against what it runs on the page shown by then.
+TEST(ParseActions, KeysFollowThePageAndDialogsHoldTheActions) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* message;  // empty: accepted
+  } const cases[] = {
+      {{"10:00:00 key S 1010"}, "a.txt:1: S on the GPS page opens no dialog"},
+      {{"10:00:00 page Stg", "10:00:01 key S 1010 5.6"}, ""},
+      {{"10:00:00 page Stg", "10:00:01 key Ctrl+S = 5.6 1 2 3"},
+       "a.txt:2: Ctrl+S on the Stg page (SpeedButtonSta) has 4 field(s)"},
+      {{"10:00:00 page Recc", "10:00:01 key S 1010"},
+       "a.txt:2: S on the Recc page (SpeedButtonSsSta2) opens no dialog"},
+      {{"10:00:00 page Stg", "10:00:01 key Ctrl+D 3.3"}, ""},
+      {{"10:00:00 page Stg", "10:00:01 key D 3.3"}, "a.txt:2: D on the Stg page opens no dialog"},
+      {{"10:00:00 page Stg", "10:00:01 press SpeedButtonSta wait=10", "10:00:10.999 mark"},
+       "a.txt:3: 10:00:10.999 is while the dialog of line 2 is open, until 10:00:11.000"},
+      {{"10:00:00 page Stg", "10:00:01 press SpeedButtonSta wait=10", "10:00:11 mark"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<Action> actions;
+    std::string error;
+    const bool ok = ParseActions(c.lines, "a.txt", actions, error);
+    if (*c.message == '\0') {
+      EXPECT_TRUE(ok) << c.lines.back() << ": " << error;
+    } else {
+      EXPECT_FALSE(ok) << c.lines.back();
+      EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    }
+  }
+  std::vector<Action> actions;
+  std::string error;
+  ASSERT_TRUE(
+      ParseActions({"10:00:00 page Stg", "10:00:01 key Ctrl+D 3.3"}, "a.txt", actions, error));
+  EXPECT_EQ(actions[1].Dialog, Asks::ValueDialog);
+  EXPECT_EQ(actions[1].Texts, (std::vector<std::string>{"3.3"}));
 }
 
 TEST(ParseActions, SkipsCommentsKeepsLineNumbersAndRollsOverMidnight) {

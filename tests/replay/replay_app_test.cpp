@@ -22,45 +22,10 @@ namespace ordax {
 namespace {
 
 using testing::Gga;
+using testing::Outcome;
 using testing::Rmc;
+using testing::RunWith;
 using testing::WriteTemp;
-
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-  std::map<std::string, std::string> values;  // Name=value lines before "--- log"
-  std::vector<std::string> log;
-
-  const std::string& operator[](const std::string& name) const {
-    static const std::string kMissing = "<missing>";
-    auto it = values.find(name);
-    return it == values.end() ? kMissing : it->second;
-  }
-  long double Number(const std::string& name) const { return std::stold((*this)[name]); }
-};
-
-Outcome RunWith(std::vector<std::string> args, Clock* pc = nullptr) {
-  ManualClock fallback(EncodeDateTime({2030, 1, 2, 3, 4, 5, 0}), -60);
-  std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out, err;
-  Outcome r;
-  r.status = RunReplay(views, out, err, pc != nullptr ? *pc : fallback);
-  r.out = out.str();
-  r.err = err.str();
-  std::istringstream lines(r.out);
-  std::string line;
-  bool inLog = false;
-  while (std::getline(lines, line)) {
-    if (inLog) {
-      r.log.push_back(line);
-    } else if (line == "--- log") {
-      inLog = true;
-    } else if (const auto eq = line.find('='); eq != std::string::npos && line[2] != ':') {
-      r.values[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-  }
-  return r;
-}
 
 Timestamp Local(int y, int mo, int d, int h, int mi, int s, int ms) {
   return EncodeDateTime({y, mo, d, h, mi, s, ms});
@@ -99,7 +64,8 @@ TEST_F(ReplayRun, PrintsEveryFieldInTableOrderThenCountsThenTheLog) {
     ASSERT_TRUE(std::getline(lines, line));
     EXPECT_EQ(line.substr(0, line.find('=')), f.Name);
   }
-  for (const char* name : {"PathCount", "RecentPosCount", "MarkRingCount", "DayTrackCount"}) {
+  for (const char* name :
+       {"PathCount", "RecentPosCount", "MarkRingCount", "DayTrackCount", "RefCount"}) {
     ASSERT_TRUE(std::getline(lines, line));
     EXPECT_EQ(line.substr(0, line.find('=')), name);
   }

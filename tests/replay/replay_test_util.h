@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 
 #include "drivegen/drive.h"
 #include "engine/text.h"
+#include "platform/clock.h"
+#include "replay/replay_app.h"
 
 namespace ordax::testing {
 
@@ -60,6 +63,45 @@ inline std::string WriteTemp(std::string_view name, const std::vector<std::strin
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (const std::string& l : lines) out << l << eol;
   return path;
+}
+
+// One run of ordax-replay: its exit status, what it printed, and the printed
+// Name=value lines and log taken apart.
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+  std::map<std::string, std::string> values;  // Name=value lines before "--- log"
+  std::vector<std::string> log;
+
+  const std::string& operator[](const std::string& name) const {
+    static const std::string kMissing = "<missing>";
+    auto it = values.find(name);
+    return it == values.end() ? kMissing : it->second;
+  }
+  long double Number(const std::string& name) const { return std::stold((*this)[name]); }
+};
+
+inline Outcome RunWith(std::vector<std::string> args, Clock* pc = nullptr) {
+  ManualClock fallback(EncodeDateTime({2030, 1, 2, 3, 4, 5, 0}), -60);
+  std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  Outcome r;
+  r.status = RunReplay(views, out, err, pc != nullptr ? *pc : fallback);
+  r.out = out.str();
+  r.err = err.str();
+  std::istringstream lines(r.out);
+  std::string line;
+  bool inLog = false;
+  while (std::getline(lines, line)) {
+    if (inLog) {
+      r.log.push_back(line);
+    } else if (line == "--- log") {
+      inLog = true;
+    } else if (const auto eq = line.find('='); eq != std::string::npos && line[2] != ':') {
+      r.values[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+  }
+  return r;
 }
 
 }  // namespace ordax::testing

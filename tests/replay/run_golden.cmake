@@ -4,6 +4,10 @@
 #   NMEA              the input log (written first when DRIVEGEN is given)
 #   ARGS              replay options, separated by "|"
 #   DRIVEGEN, DRIVE_ARGS  optional: generate NMEA with ordax-drivegen first
+#   DRIVE2_ARGS       optional: a second drive appended to the first
+#   DATA, SEED        optional: run with a fresh data folder beside ACTUAL, SEED's
+#                     files copied in; its file names and results table are
+#                     added to the output
 #   EXPECTED, ACTUAL  the golden file and where the output goes
 cmake_minimum_required(VERSION 3.22)
 
@@ -31,9 +35,36 @@ if(DRIVEGEN)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "ordax-drivegen failed (${rc}): ${err}")
   endif()
+  if(DRIVE2_ARGS)
+    string(REPLACE "|" ";" drive2_args "${DRIVE2_ARGS}")
+    execute_process(COMMAND "${DRIVEGEN}" ${drive2_args} --output "${NMEA}.2"
+                    RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "ordax-drivegen failed (${rc}): ${err}")
+    endif()
+    file(READ "${NMEA}.2" second)
+    file(APPEND "${NMEA}" "${second}")
+    file(REMOVE "${NMEA}.2")
+  endif()
+endif()
+
+# The data folder is named relative to the working folder, so that the file
+# names the output shows do not depend on where the build lives.
+get_filename_component(actual_name "${ACTUAL}" NAME_WE)
+set(data_name "${actual_name}.data")
+set(data_dir "${actual_dir}/${data_name}")
+if(DATA)
+  file(REMOVE_RECURSE "${data_dir}")
+  file(MAKE_DIRECTORY "${data_dir}")
+  if(SEED)
+    file(GLOB seed_files "${SEED}/*")
+    file(COPY ${seed_files} DESTINATION "${data_dir}")
+  endif()
+  list(PREPEND replay_args --data "${data_name}")
 endif()
 
 execute_process(COMMAND "${REPLAY}" ${replay_args} "${NMEA}"
+                WORKING_DIRECTORY "${actual_dir}"
                 OUTPUT_FILE "${ACTUAL}" ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "ordax-replay failed (${rc}): ${err}")
@@ -41,6 +72,23 @@ endif()
 # A warning here means an action was never reached: the case is broken.
 if(NOT err STREQUAL "")
   message(FATAL_ERROR "ordax-replay complained: ${err}")
+endif()
+
+if(DATA)
+  file(GLOB data_files RELATIVE "${data_dir}" "${data_dir}/*")
+  list(SORT data_files)
+  set(listing "--- data folder\n")
+  foreach(f ${data_files})
+    file(SIZE "${data_dir}/${f}" size)
+    string(APPEND listing "${f} ${size}\n")
+  endforeach()
+  string(APPEND listing "--- ORDAXcarDat.txt\n")
+  if(EXISTS "${data_dir}/ORDAXcarDat.txt")
+    file(READ "${data_dir}/ORDAXcarDat.txt" results)
+    string(REPLACE "\r" "" results "${results}")
+    string(APPEND listing "${results}")
+  endif()
+  file(APPEND "${ACTUAL}" "${listing}")
 endif()
 
 if(REGEN)

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -54,6 +55,11 @@ inline StreamRun StreamTool(const std::string& program, std::vector<std::string>
     ::dup2(more ? in[0] : devNull, 0);
     ::dup2(out[1], 1);
     ::dup2(devNull, 2);
+    // A sanitizer build keeps freed memory in quarantine (256 MB by default),
+    // which would read as growth; a small one still catches use after free.
+    std::string asan = "quarantine_size_mb=4";
+    if (const char* given = ::getenv("ASAN_OPTIONS")) asan = std::string(given) + ":" + asan;
+    ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

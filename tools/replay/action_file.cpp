@@ -1,5 +1,6 @@
 #include "replay/action_file.h"
 
+#include <cmath>
 #include <optional>
 #include <type_traits>
 
@@ -8,6 +9,8 @@
 #include "replay/nmea_input.h"
 #include "replay/quoted_text.h"
 #include "replay/replay_clock.h"
+#include "results/results_table.h"
+#include "stage/form_key_down.h"
 
 namespace ordax {
 
@@ -84,6 +87,120 @@ bool ValidValue(const StateField& field, std::string_view text) {
         }
       },
       field.Member);
+}
+
+// All blank-separated words of `rest`.
+std::vector<std::string> Words(std::string_view rest) {
+  std::vector<std::string> out;
+  for (std::string_view w = NextWord(rest); !w.empty(); w = NextWord(rest)) out.emplace_back(w);
+  return out;
+}
+
+// A key as "[Ctrl+][Alt+][Shift+]KEY": a letter, a digit, Enter, Space, Plus
+// (the main keyboard's plus key) or Minus, in virtual-key codes.
+bool ParseKeyName(std::string_view name, int& code, KeyModifiers& mods, std::string& error) {
+  mods = 0;
+  std::string_view rest = name;
+  for (;;) {
+    const std::size_t plus = rest.find('+');
+    if (plus == std::string_view::npos || plus == 0) break;
+    const std::string_view mod = rest.substr(0, plus);
+    KeyModifiers bit = 0;
+    if (mod == "Ctrl") {
+      bit = kModCtrl;
+    } else if (mod == "Alt") {
+      bit = kModAlt;
+    } else if (mod == "Shift") {
+      bit = kModShift;
+    } else {
+      break;
+    }
+    if ((mods & bit) != 0) {
+      error = "key: " + std::string(mod) + "+ twice in " + QuotedText(name);
+      return false;
+    }
+    mods |= bit;
+    rest = rest.substr(plus + 1);
+  }
+  if (rest.size() == 1 &&
+      ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= '0' && rest[0] <= '9'))) {
+    code = rest[0];
+  } else if (rest.size() == 1 && rest[0] >= 'a' && rest[0] <= 'z') {
+    code = rest[0] - 'a' + 'A';
+  } else if (rest == "Enter") {
+    code = vk::kReturn;
+  } else if (rest == "Space") {
+    code = vk::kSpace;
+  } else if (rest == "Plus") {
+    code = vk::kOemPlus;
+  } else if (rest == "Minus") {
+    code = vk::kOemMinus;
+  } else {
+    error =
+        "key wants [Ctrl+][Alt+][Shift+] and a letter, a digit, Enter, Space, Plus or "
+        "Minus, got " +
+        QuotedText(name);
+    return false;
+  }
+  return true;
+}
+
+// Takes the answers of a handler that may ask `asks`: an optional first
+// "wait=S", then the dialog's texts or the question's "yes"/"no".
+bool TakeAnswers(Asks asks, std::string_view what, std::vector<std::string> words, Action& out,
+                 std::string& error) {
+  out.Dialog = asks;
+  out.WaitMs = 0;
+  std::size_t first = 0;
+  if (!words.empty() && words[0].starts_with("wait=")) {
+    const std::string_view seconds = std::string_view(words[0]).substr(5);
+    if (!IsNumber(seconds) || seconds[0] == '-' || seconds[0] == '+' ||
+        ReadNumber(seconds) > 86400) {
+      error = "wait= wants seconds, at most a day, got " + QuotedText(seconds);
+      return false;
+    }
+    out.WaitMs = static_cast<int64_t>(std::llround(ReadNumber(seconds) * 1000));
+    first = 1;
+  }
+  words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(first));
+  if (asks == Asks::Nothing) {
+    if (first != 0 || !words.empty()) {
+      error = std::string(what) + " opens no dialog, so it takes no text, got " +
+              QuotedText(first != 0 ? std::string("wait=") : words[0]);
+      return false;
+    }
+    return true;
+  }
+  if (asks == Asks::YesCancel) {
+    if (words.size() != 1 || (words[0] != "yes" && words[0] != "no")) {
+      error = std::string(what) + " asks a question: answer yes or no";
+      return false;
+    }
+    out.Texts = std::move(words);
+    return true;
+  }
+  int fields = 0;
+  for (const std::string& w : words) {
+    if (w.starts_with("wait=")) {
+      error = "wait= comes first, before the texts";
+      return false;
+    }
+    if (w.starts_with("od=")) {
+      if (asks != Asks::MapFactorDialog) {
+        error = std::string(what) + " has no K calculator for " + QuotedText(w);
+        return false;
+      }
+      continue;
+    }
+    ++fields;
+  }
+  if (fields > DialogFieldCount(asks)) {
+    error = std::string(what) + " has " + std::to_string(DialogFieldCount(asks)) +
+            " field(s), got " + std::to_string(fields) + " texts";
+    return false;
+  }
+  out.Texts = std::move(words);
+  return true;
 }
 
 }  // namespace
@@ -186,6 +303,38 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
     out.Text = std::string(value);
     return true;
   }
+  if (command == "press" || command == "dblclick") {
+    const Gesture gesture = command == "press" ? Gesture::Press : Gesture::DblClick;
+    const std::string_view control = NextWord(rest);
+    const CommandEntry* entry = FindCommand(gesture, control);
+    if (entry == nullptr) {
+      error = control.empty() ? std::string(command) + " wants a control"
+                              : "no " + std::string(command) + " handler on " + QuotedText(control);
+      return false;
+    }
+    out.What = gesture == Gesture::Press ? Action::Kind::Press : Action::Kind::DblClick;
+    out.Control = std::string(control);
+    if (entry->TakesRow) {
+      const std::string_view row = NextWord(rest);
+      long long n = 0;
+      if (!ReadInteger(row, n) || n < 1 || n >= ResultsTable::kRows) {
+        error = std::string(control) + " wants a row from 1 to " +
+                std::to_string(ResultsTable::kRows - 1) + ", got " + QuotedText(row);
+        return false;
+      }
+      out.Row = static_cast<int>(n);
+    }
+    return TakeAnswers(entry->Dialog, control, Words(rest), out, error);
+  }
+  if (command == "key") {
+    const std::string_view name = NextWord(rest);
+    if (!ParseKeyName(name, out.KeyCode, out.Mods, error)) return false;
+    out.What = Action::Kind::Key;
+    out.Control = std::string(name);
+    // Checked against the page in ParseActions.
+    out.Texts = Words(rest);
+    return true;
+  }
   error =
       command.empty() ? "missing command after the time" : "unknown command " + QuotedText(command);
   return false;
@@ -195,6 +344,9 @@ bool ParseActions(const std::vector<std::string>& lines, std::string_view fileNa
                   std::vector<Action>& out, std::string& error) {
   std::vector<Action> actions;
   DayTimeline timeline;
+  int page = kPageGps;
+  int64_t openUntil = 0;  // a dialog kept open with wait= closes then
+  int openLine = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = Trim(lines[i]);
     if (line.empty() || line[0] == '#') continue;
@@ -213,6 +365,29 @@ bool ParseActions(const std::vector<std::string>& lines, std::string_view fileNa
       return fail("out of time order: " + ClockTextMs(ms) + " is before " +
                   ClockTextMs(actions.back().AtMs % kMsPerDay) + " on line " +
                   std::to_string(actions.back().Line));
+    }
+    if (openLine != 0 && a.AtMs < openUntil) {
+      return fail(ClockTextMs(ms) + " is while the dialog of line " + std::to_string(openLine) +
+                  " is open, until " + ClockTextMs(openUntil % kMsPerDay));
+    }
+    if (a.What == Action::Kind::Page) page = a.Value;
+    if (a.What == Action::Kind::Key) {
+      // What the key runs on the page shown then, and whether the texts fit it.
+      std::vector<std::string> words = std::move(a.Texts);
+      a.Texts.clear();
+      const std::optional<KeyCommand> command = FormKeyDown(page, a.KeyCode, a.Mods);
+      const CommandEntry* entry = command ? FindCommand(command->Kind, command->Control) : nullptr;
+      const std::string what =
+          a.Control + " on the " + std::string(kPageCaptions[static_cast<std::size_t>(page)]) +
+          " page" + (command ? " (" + std::string(command->Control) + ")" : "");
+      if (!TakeAnswers(entry != nullptr ? entry->Dialog : Asks::Nothing, what, std::move(words), a,
+                       message)) {
+        return fail(message);
+      }
+    }
+    if (a.WaitMs > 0) {
+      openUntil = a.AtMs + a.WaitMs;
+      openLine = lineNo;
     }
     actions.push_back(std::move(a));
   }

@@ -78,6 +78,16 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
     config.DataFolder = WithTrailingSeparator(options.DataFolder);
     config.Csv = options.Csv;
   }
+  for (const Action& a : config.Actions) {
+    const bool command = a.What == Action::Kind::Press || a.What == Action::Kind::DblClick ||
+                         a.What == Action::Kind::Key;
+    // The flashes and the automatic start that the commands rely on are the tick's.
+    if (command && !options.Tick) {
+      err << "ordax-replay: " << options.ActionsFile << ":" << a.Line
+          << ": press, dblclick and key need --tick\n";
+      return 2;
+    }
+  }
   config.Tick = options.Tick;
   config.Panels = options.Panels;
 
@@ -87,29 +97,15 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
   if (errors.Count() > 0) return 2;  // a data file that exists but cannot be read
   std::string readError;
   LineReader lines([&](char* buf, std::size_t size) { return nmea.Read(buf, size, readError); });
-  bool reading = true;
-  while (reading) {
-    std::string_view line;
-    switch (lines.Next(line)) {
-      case LineReader::Result::Line:
-        session->Feed(line, out);
-        break;
-      case LineReader::Result::TooLong:
-        break;  // no sentence is that long: dropped, as the receive path drops it
-      case LineReader::Result::End:
-        reading = false;
-        break;
-      case LineReader::Result::Failed:
-        errors.ShowError(readError);
-        reading = false;
-        break;
-    }
-  }
+  if (!session->Run(lines, out)) errors.ShowError(readError);
 
   for (const Action& a : session->Pending()) {
     err << "ordax-replay: " << options.ActionsFile << ":" << a.Line << ": not run, the clock "
         << "never reached " << ClockTextMs(a.AtMs % kMsPerDay) << " (it stopped at "
         << ClockTextMs(session->NowMs() % kMsPerDay) << ")\n";
+  }
+  for (const std::string& note : session->Notes()) {
+    err << "ordax-replay: " << options.ActionsFile << ":" << note << "\n";
   }
   session->SaveAtExit();
   if (options.Panels) PrintPanels(out, session->Session(), session->NowMs());

@@ -72,13 +72,33 @@ the previous action's is on the next day. Commands:
                                     (the Log page's take-over of the memo)
   headup on|off                     PanelHeadUp lowered (heading-up) or raised
   show                              with --panels, prints the controls now
+  press CONTROL [TEXT...]           with --tick: a touch on a button, e.g.
+                                    press SpeedButtonSta 1010 5.60 3.25 20;
+                                    a button in its flash (hidden) is not
+                                    reached
+  dblclick CONTROL [ROW] [TEXT...]  with --tick: a double click on a panel;
+                                    StringGridSs takes the row, 1 to 50
+  key [Ctrl+][Alt+][Shift+]KEY [TEXT...]
+                                    with --tick: FormKeyDown on the page shown;
+                                    KEY is a letter, a digit, Enter, Space,
+                                    Plus or Minus (the main keyboard's)
+Where the handler opens a keypad dialog, the TEXTs are what is left in its
+fields when it closes, in its focus order (TOKBottomDlgSsSta: start, SS dist,
+TC dist, target minutes; TOKBottomDlgTc: start, dist, target minutes;
+TOKBottomDlg: the value): "=" keeps the text proposed, '' is an empty field, and
+missing TEXTs keep the proposed ones. For the map factor, od=X types X into
+EditOD and presses "=" before the factor is read. For "Clr" the TEXT is yes or
+no. A first TEXT wait=S keeps the dialog open for S seconds of the simulated
+clock while lines and ticks go on; no action may come before it closes. A TEXT
+that does not fit the dialog, an unknown control or key is a bad action line.
 Each action is carried out just before the first sentence whose clock reading is
 at or after its time, with the clock reading exactly that time. Actions that the
 clock never reaches are not carried out; each is named on stderr.
 
 Output: the panels printed at the end (with --panels), then every scalar
 rally-state field as Name=value, one a line, then PathCount,
-RecentPosCount, MarkRingCount and DayTrackCount, then "--- log" and the event log
+RecentPosCount, MarkRingCount, DayTrackCount and RefCount (the points of the
+reference path loaded), then "--- log" and the event log
 from the top. Trace lines, if any, come before it.
 
 Exit status: 0 after a run; 2 for a usage error, a file that cannot be read, a

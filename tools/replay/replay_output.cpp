@@ -23,6 +23,7 @@ void PrintFinalState(std::ostream& out, ReplaySession& session) {
     text += "RecentPosCount=" + std::to_string(s.RecentPosCount) + "\n";
     text += "MarkRingCount=" + std::to_string(session.Marks().MarkRingCount) + "\n";
     text += "DayTrackCount=" + std::to_string(session.Track().DayTrackCount) + "\n";
+    text += "RefCount=" + std::to_string(session.Session().Reference().RefCount) + "\n";
   }
   text += "--- log\n";
   for (const std::string& line : session.Log().Lines()) {

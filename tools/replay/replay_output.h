@@ -12,8 +12,8 @@ class ReplaySession;
 class TripSession;
 
 // The end-of-run report: every scalar field as Name=value in table order, the
-// counts of the recording structures, then "--- log" and the event log from the
-// top.
+// counts of the recording structures and of the loaded reference path, then
+// "--- log" and the event log from the top.
 void PrintFinalState(std::ostream& out, ReplaySession& session);
 
 // "--- panels hh:mm:ss.sss" of `timelineMs`, then every control the display

@@ -5,10 +5,14 @@
 #include "engine/requests.h"
 #include "replay/replay_clock.h"
 #include "replay/replay_output.h"
+#include "stage/form_key_down.h"
+#include "stage/map_factor_calculator.h"
+#include "stage/value_form.h"
 
 namespace ordax {
 
-void ApplyAction(TripSession& session, const Action& a, Timestamp now, LogMemo& memo) {
+void ApplyAction(TripSession& session, const Action& a, Timestamp now, LogMemo& memo,
+                 KeypadHost& keypad, Confirmation& ask) {
   switch (a.What) {
     case Action::Kind::Page:
       session.PageControl1Changing(memo);
@@ -18,6 +22,19 @@ void ApplyAction(TripSession& session, const Action& a, Timestamp now, LogMemo& 
       session.SetHeadingUp(a.Value != 0);
       return;
     case Action::Kind::Show:
+      return;
+    case Action::Kind::Press:
+      session.Press(a.Control, keypad, ask);
+      return;
+    case Action::Kind::DblClick:
+      session.DblClick(a.Control, a.Row, keypad, ask);
+      return;
+    case Action::Kind::Key:
+      // The window runs the command and passes the key on to the focused
+      // control, which in a replay is nobody.
+      if (const auto command = FormKeyDown(session.SelectedPage(), a.KeyCode, a.Mods)) {
+        session.RunCommand(command->Kind, command->Control, 0, keypad, ask);
+      }
       return;
     default:
       break;
@@ -50,12 +67,55 @@ void ApplyAction(TripSession& session, const Action& a, Timestamp now, LogMemo& 
       // Checked when the file was read.
       SetFieldFromText(s, *a.Field, a.Text);
       break;
-    case Action::Kind::Page:
-    case Action::Kind::HeadUp:
-    case Action::Kind::Show:
+    default:
       break;
   }
 }
+
+// The co-driver of one action at the dialogs and questions its handler opens:
+// holds each open for the action's wait, then leaves its texts in the fields.
+class ReplaySession::Prompts final : public KeypadHost, public Confirmation {
+ public:
+  Prompts(ReplaySession& replay, const Action& a) : replay_(replay), a_(a) {}
+
+  void ShowModal(KeypadForm& form) override {
+    replay_.HoldDialog(a_);
+    std::size_t field = 0;
+    for (const std::string& word : a_.Texts) {
+      if (word.starts_with("od=")) {
+        if (!form.Calculator) {
+          Note("\"" + word + "\": the K calculator is hidden without a map leg");
+          continue;
+        }
+        form.SetText(kOdEdit, Typed(word.substr(3)));
+        SpeedButtonCalKClick(form);
+        continue;
+      }
+      if (field >= form.Fields.size()) {
+        Note("\"" + word + "\": the dialog has no field left for it");
+        continue;
+      }
+      if (word != "=") form.Fields[field].Text = Typed(word);
+      ++field;
+    }
+  }
+
+  bool AskYesCancel(std::string_view) override {
+    replay_.HoldDialog(a_);
+    return !a_.Texts.empty() && a_.Texts[0] == "yes";
+  }
+
+ private:
+  static std::string Typed(std::string_view word) {
+    return word == "''" ? std::string() : std::string(word);
+  }
+  void Note(const std::string& text) {
+    replay_.notes_.push_back(std::to_string(a_.Line) + ": " + text);
+  }
+
+  ReplaySession& replay_;
+  const Action& a_;
+};
 
 ReplaySession::ReplaySession(Config config, MessageSink& errors)
     : config_(std::move(config)),
@@ -69,18 +129,20 @@ ReplaySession::ReplaySession(Config config, MessageSink& errors)
   s.GpsConnected = true;
 }
 
-void ReplaySession::RunUpTo(int64_t timelineMs, std::ostream& out) {
+void ReplaySession::RunUpTo(int64_t timelineMs) {
   const std::vector<Action>& actions = config_.Actions;
   for (;;) {
-    const bool action = nextAction_ < actions.size() && actions[nextAction_].AtMs <= timelineMs;
+    const bool action =
+        !modal_ && nextAction_ < actions.size() && actions[nextAction_].AtMs <= timelineMs;
     const bool tick = ticking_ && nextTickMs_ <= timelineMs;
     if (!action && !tick) return;
     if (action && (!tick || actions[nextAction_].AtMs <= nextTickMs_)) {
       const Action& a = actions[nextAction_++];
       const Timestamp press = TimelineTimestamp(config_.StartDate, a.AtMs);
       clock_.Set(press);
-      ApplyAction(session_, a, press, memo_);
-      if (a.What == Action::Kind::Show && config_.Panels) PrintPanels(out, session_, a.AtMs);
+      Prompts prompts(*this, a);
+      ApplyAction(session_, a, press, memo_, prompts, prompts);
+      if (a.What == Action::Kind::Show && config_.Panels) PrintPanels(*out_, session_, a.AtMs);
     } else {
       clock_.Set(TimelineTimestamp(config_.StartDate, nextTickMs_));
       session_.TimerCycleTimer(session_.SelectedPage());
@@ -89,27 +151,104 @@ void ReplaySession::RunUpTo(int64_t timelineMs, std::ostream& out) {
   }
 }
 
-void ReplaySession::Feed(std::string_view line, std::ostream& out) {
-  if (line.substr(0, 3) != "$GP") return;
-  int64_t localMs = 0;
-  const bool clockLine = IsClockLine(line);
-  if (clockLine) {
-    localMs = LocalMillisOfLine(line, config_.Bias);
-    nowMs_ = timeline_.Place(localMs) + config_.LatencyMs;
+void ReplaySession::HoldDialog(const Action& a) {
+  if (a.WaitMs <= 0) return;
+  const int64_t closeMs = a.AtMs + a.WaitMs;
+  modal_ = true;
+  // The modal loop: the receive thread and the tick go on, the window takes no
+  // input. A line at the closing time comes after the close, as actions do.
+  while (HasNext()) {
+    const LineTime t = TimeOfLine(next_);
+    if ((t.Clock ? t.TimelineMs : nowMs_) >= closeMs) break;
+    FeedNext();
+  }
+  if (!HasNext() && nowMs_ < closeMs) {
+    notes_.push_back(std::to_string(a.Line) + ": the input ended at " +
+                     ClockTextMs(nowMs_ % kMsPerDay) + " while the dialog was open");
+  } else {
+    RunUpTo(closeMs - 1);
+    clock_.Set(TimelineTimestamp(config_.StartDate, closeMs));
+  }
+  modal_ = false;
+}
+
+ReplaySession::LineTime ReplaySession::TimeOfLine(std::size_t index) {
+  if (placedIndex_ == index) return placed_;
+  const std::string_view line = pending_;  // line `index` is the one waiting
+  LineTime t;
+  t.Clock = IsClockLine(line);
+  if (t.Clock) {
+    t.LocalMs = LocalMillisOfLine(line, config_.Bias);
+    t.TimelineMs = timeline_.Place(t.LocalMs) + config_.LatencyMs;
+  }
+  placedIndex_ = index;
+  placed_ = t;
+  return t;
+}
+
+bool ReplaySession::HasNext() {
+  if (havePending_) return true;
+  while (lines_ != nullptr) {
+    std::string_view line;
+    switch (lines_->Next(line)) {
+      case LineReader::Result::Line:
+        pending_.assign(line);
+        havePending_ = true;
+        return true;
+      case LineReader::Result::TooLong:
+        break;  // no sentence is that long: dropped, as the receive path drops it
+      case LineReader::Result::End:
+        lines_ = nullptr;
+        break;
+      case LineReader::Result::Failed:
+        readFailed_ = true;
+        lines_ = nullptr;
+        break;
+    }
+  }
+  return false;
+}
+
+void ReplaySession::FeedNext() {
+  const std::size_t index = next_;
+  // Stays valid until the next read: a dialog held open below feeds on, and
+  // then this line has been fed and is not looked at again.
+  const std::string_view line = pending_;
+  if (line.substr(0, 3) != "$GP") {
+    next_ = index + 1;
+    havePending_ = false;
+    return;
+  }
+  const LineTime t = TimeOfLine(index);
+  if (t.Clock) {
+    nowMs_ = t.TimelineMs;
     if (config_.Tick && !ticking_) {
       ticking_ = true;
       nextTickMs_ = nowMs_;
     }
   }
-  RunUpTo(nowMs_, out);
-  clock_.Set(TimelineTimestamp(config_.StartDate, nowMs_));
+  const int64_t lineMs = nowMs_;
+  RunUpTo(lineMs);
+  // A dialog that an action kept open has fed this line already.
+  if (next_ != index) return;
+  next_ = index + 1;
+  havePending_ = false;
+  clock_.Set(TimelineTimestamp(config_.StartDate, lineMs));
   session_.ProcessSentence(line);
   // Without the tick, what the next tick would do with a finished path.
   if (!config_.Tick && !config_.DataFolder.empty()) session_.HandlePathSaveRequest();
   // A dropped $GPRMC changes nothing to trace.
-  if (!config_.Trace.empty() && clockLine && line.substr(0, 6) == "$GPRMC") {
-    PrintTraceLine(out, session_.State(), localMs, config_.Trace);
+  if (!config_.Trace.empty() && t.Clock && line.substr(0, 6) == "$GPRMC") {
+    PrintTraceLine(*out_, session_.State(), t.LocalMs, config_.Trace);
   }
+}
+
+bool ReplaySession::Run(LineReader& lines, std::ostream& out) {
+  lines_ = &lines;
+  next_ = 0;
+  out_ = &out;
+  while (HasNext()) FeedNext();
+  return !readFailed_;
 }
 
 void ReplaySession::LoadDataFolder() {

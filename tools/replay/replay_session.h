@@ -8,6 +8,7 @@
 
 #include "platform/prompts.h"
 #include "replay/action_file.h"
+#include "replay/nmea_input.h"
 #include "replay/replay_clock.h"
 #include "session/trip_session.h"
 
@@ -25,9 +26,12 @@ class ReplayMemo final : public LogMemo {
 };
 
 // Carries out one scripted command on the session, as the main thread would:
-// a button under FixLock with `now` as the press time, a page change through
-// the page control's two handlers. "show" changes nothing.
-void ApplyAction(TripSession& session, const Action& a, Timestamp now, LogMemo& memo);
+// a raw request under FixLock with `now` as the press time, a page change
+// through the page control's two handlers, a touch or a key through the
+// session's handlers, whose dialogs and questions go to `keypad` and `ask`.
+// "show" changes nothing.
+void ApplyAction(TripSession& session, const Action& a, Timestamp now, LogMemo& memo,
+                 KeypadHost& keypad, Confirmation& ask);
 
 // One headless run of a trip session: a simulated PC clock driven by the
 // sentences' own times, and the scripted commands carried out between the lines.
@@ -56,15 +60,20 @@ class ReplaySession {
   // With a data folder: writes what exit writes, named after the clock now.
   void SaveAtExit();
 
-  // One input line without its line end. Lines beginning "$GP" go to the
-  // sentence processor, "#" comments and everything else are dropped. The
-  // actions and ticks due by the line's clock reading run first, in time order.
-  // With trace fields, each $GPRMC writes one line to `out`; with panels, so
-  // does each "show".
-  void Feed(std::string_view line, std::ostream& out);
+  // The input lines, read as they are needed, so memory stays flat whatever
+  // the input's length. Lines beginning "$GP" go to the sentence processor,
+  // "#" comments and everything else are dropped; a line longer than any
+  // sentence is dropped as the receive path drops it. The actions and ticks due by a line's clock
+  // reading run first, in time order. A dialog an action keeps open with wait= goes on feeding
+  // lines and ticks (no actions) until it closes. With trace fields, each $GPRMC writes one line to
+  // `out`; with panels, so does each "show". Returns false when the input failed to read on.
+  bool Run(LineReader& lines, std::ostream& out);
 
   // The actions whose time the clock never reached.
   std::span<const Action> Pending() const;
+  // What did not go as the actions file said, each "LINE: text": a text for a
+  // field the dialog did not show, a dialog the input ended in.
+  std::span<const std::string> Notes() const { return notes_; }
   // Where the simulated clock stands, on the timeline.
   int64_t NowMs() const { return nowMs_; }
 
@@ -79,7 +88,21 @@ class ReplaySession {
   const WayPoints& Ways() const { return session_.Ways(); }
 
  private:
-  void RunUpTo(int64_t timelineMs, std::ostream& out);
+  class Prompts;
+  struct LineTime {
+    bool Clock = false;      // a $GPRMC or $GPGGA: the line moves the clock
+    int64_t LocalMs = 0;     // its time field, local
+    int64_t TimelineMs = 0;  // where the clock reads at it
+  };
+
+  // Whether a line waits to be fed: reads the next one when none does.
+  bool HasNext();
+  void FeedNext();
+  // The clock reading of line `index`, placed on the timeline once.
+  LineTime TimeOfLine(std::size_t index);
+  void RunUpTo(int64_t timelineMs);
+  // The dialog of `a` stays open until `closeMs`: lines and ticks go on.
+  void HoldDialog(const Action& a);
 
   Config config_;
   ManualClock clock_;
@@ -90,6 +113,16 @@ class ReplaySession {
   bool ticking_ = false;  // from the first clock reading on
   int64_t nextTickMs_ = 0;
   ReplayMemo memo_;
+  LineReader* lines_ = nullptr;  // until the input ends
+  bool readFailed_ = false;
+  std::string pending_;  // the next line to feed, while havePending_
+  bool havePending_ = false;
+  std::size_t next_ = 0;  // the number of the next line to feed, from 0
+  std::ostream* out_ = nullptr;
+  std::size_t placedIndex_ = static_cast<std::size_t>(-1);
+  LineTime placed_;
+  bool modal_ = false;  // a dialog is open: no action runs
+  std::vector<std::string> notes_;
 };
 
 }  // namespace ordax

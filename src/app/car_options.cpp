@@ -1,0 +1,67 @@
+#include "app/car_options.h"
+
+#include <array>
+
+namespace ordax {
+
+namespace {
+
+constexpr std::array<const char*, 5> kPageNames = {"Stg", "Recc", "GPS", "Log", "Data"};
+
+}  // namespace
+
+const char* CarUsage() {
+  return "usage: ordax-car [--port DEVICE]... [--open] [--fullscreen] [--page PAGE]\n"
+         "The tripmaster. It looks for the receiver on /dev/ttyACM* and /dev/ttyUSB*\n"
+         "and on every DEVICE given; --open connects it as soon as the window shows.\n"
+         "--fullscreen fills the screen; --page starts on Stg, Recc, GPS, Log or Data.\n"
+         "--report-first-frame prints \"first-frame\" once the window is painted.\n";
+}
+
+bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::string& error) {
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    auto value = [&](std::string& out) {
+      if (k + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++k];
+      return true;
+    };
+    std::string v;
+    if (a == "--port") {
+      if (!value(v)) return false;
+      o.Ports.push_back(v);
+    } else if (a.rfind("--port=", 0) == 0) {
+      o.Ports.push_back(a.substr(7));
+    } else if (a == "--open") {
+      o.Open = true;
+    } else if (a == "--fullscreen") {
+      o.Fullscreen = true;
+    } else if (a == "--page") {
+      if (!value(v)) return false;
+      bool found = false;
+      for (std::size_t p = 0; p < kPageNames.size(); ++p) {
+        if (v == kPageNames[p]) {
+          o.StartPage = static_cast<int>(p);
+          found = true;
+        }
+      }
+      if (!found) {
+        error = "--page wants Stg, Recc, GPS, Log or Data";
+        return false;
+      }
+    } else if (a == "--report-first-frame") {
+      o.ReportFirstFrame = true;
+    } else if (a == "--help" || a == "-h") {
+      o.Help = true;
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace ordax

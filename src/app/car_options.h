@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ordax {
+
+// The command line of ordax-car, after Qt has taken its own options.
+struct CarOptions {
+  std::vector<std::string> Ports;  // --port DEVICE, repeatable
+  bool Open = false;               // --open: press "open" once the window shows
+  bool Fullscreen = false;         // --fullscreen
+  int StartPage = 2;               // --page Stg|Recc|GPS|Log|Data; the GPS page by default
+  bool ReportFirstFrame = false;   // --report-first-frame: "first-frame" on stdout
+  bool Help = false;
+};
+
+// False with `error` set for an unknown option or a missing value.
+bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& options, std::string& error);
+
+const char* CarUsage();
+
+}  // namespace ordax

@@ -1,0 +1,12 @@
+#include "stage/reference_lookup.h"
+
+#include "display/stage_map.h"
+
+namespace ordax {
+
+void LoadReferenceHere(StageContext& ctx) {
+  if (ctx.Files.DataFolder.empty()) return;
+  PaintBoxSSDblClick(ctx.State, ctx.Reference, ctx.Files.DataFolder, ctx.Errors);
+}
+
+}  // namespace ordax

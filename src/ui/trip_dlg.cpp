@@ -1,0 +1,72 @@
+#include "ui/trip_dlg.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "display/trip_popup.h"
+#include "ui/design_style.h"
+
+namespace ordax {
+
+namespace {
+
+constexpr int kClientWidth = 293;
+constexpr int kClientHeight = 108;
+constexpr int kFontPixels = 96;
+
+int Scaled(int pixels, double scale) {
+  return static_cast<int>(std::lround(pixels * scale));
+}
+
+}  // namespace
+
+TripDlg::TripDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
+      panelTrip_(new QLabel(this)) {
+  setObjectName("TripDlg");
+  setWindowTitle("Trip");
+  setModal(false);
+  panelTrip_->setObjectName("PanelTrip");
+  panelTrip_->setText("99.99");
+  panelTrip_->setAlignment(Qt::AlignCenter);
+  panelTrip_->setAutoFillBackground(true);
+  QPalette p = panelTrip_->palette();
+  p.setColor(QPalette::Window, Qt::black);
+  p.setColor(QPalette::WindowText, Qt::white);
+  panelTrip_->setPalette(p);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(panelTrip_);
+  tripTimer_.setObjectName("TripTimer");
+  tripTimer_.setInterval(TripPopup::kTripTimerMs);
+  SetScale(1.0);
+}
+
+void TripDlg::SetScale(double scale) {
+  panelTrip_->setFont(DesignFont(FontFace::Tahoma, Scaled(kFontPixels, scale), true));
+  setFixedSize(Scaled(kClientWidth, scale), Scaled(kClientHeight, scale));
+}
+
+void TripDlg::ShowOnTop() {
+  if (!placed_) {
+    // Centred on the screen the first time; where the user left it after that.
+    const QScreen* screen =
+        parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    placed_ = true;
+  }
+  show();
+  raise();
+  tripTimer_.start();
+}
+
+void TripDlg::HideAndStop() {
+  tripTimer_.stop();
+  hide();
+}
+
+}  // namespace ordax

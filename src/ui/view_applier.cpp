@@ -1,0 +1,90 @@
+#include "ui/view_applier.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+#include "ui/design_style.h"
+#include "ui/panel_label.h"
+
+namespace ordax {
+
+namespace {
+
+Rgb ToRgb(const QColor& c) {
+  return (static_cast<Rgb>(c.red()) << 16) | (static_cast<Rgb>(c.green()) << 8) |
+         static_cast<Rgb>(c.blue());
+}
+
+QPalette::ColorRole TextRole(const QWidget& w) {
+  return qobject_cast<const QAbstractButton*>(&w) ? QPalette::ButtonText : QPalette::WindowText;
+}
+
+QPalette::ColorRole FaceRole(const QWidget& w) {
+  return qobject_cast<const QAbstractButton*>(&w) ? QPalette::Button : QPalette::Window;
+}
+
+}  // namespace
+
+ControlView ViewOfWidget(const QWidget& widget) {
+  ControlView v;
+  if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+    v.Caption = label->text().toStdString();
+  } else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+    v.Caption = button->text().toStdString();
+    v.Down = button->isChecked() || button->isDown();
+  }
+  v.Color = ToRgb(widget.palette().color(TextRole(widget)));
+  if (widget.autoFillBackground()) v.Background = ToRgb(widget.palette().color(FaceRole(widget)));
+  v.Visible = !widget.isHidden();
+  v.Enabled = widget.isEnabled();
+  if (const auto* panel = qobject_cast<const PanelLabel*>(&widget))
+    v.BevelOuter = panel->BevelOuter();
+  return v;
+}
+
+void ApplyControlView(QWidget& widget, const ControlView& view, ControlView& shown) {
+  if (view.Caption != shown.Caption) {
+    const QString text = QString::fromStdString(view.Caption);
+    if (auto* label = qobject_cast<QLabel*>(&widget)) {
+      label->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
+      button->setText(text);
+    }
+    shown.Caption = view.Caption;
+  }
+  if (view.Color != shown.Color || view.Background != shown.Background) {
+    QPalette p = widget.palette();
+    p.setColor(TextRole(widget), ToQColor(view.Color));
+    if (view.Background) {
+      p.setColor(FaceRole(widget), ToQColor(*view.Background));
+      widget.setAutoFillBackground(true);
+    }
+    widget.setPalette(p);
+    shown.Color = view.Color;
+    shown.Background = view.Background;
+  }
+  if (view.BevelOuter != shown.BevelOuter) {
+    if (auto* panel = qobject_cast<PanelLabel*>(&widget)) panel->SetBevel(view.BevelOuter);
+    shown.BevelOuter = view.BevelOuter;
+  }
+  if (view.Down != shown.Down) {
+    if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
+      if (button->isCheckable()) {
+        button->setChecked(view.Down);
+      } else {
+        button->setDown(view.Down);
+      }
+    }
+    shown.Down = view.Down;
+  }
+  if (view.Enabled != shown.Enabled) {
+    widget.setEnabled(view.Enabled);
+    shown.Enabled = view.Enabled;
+  }
+  if (view.Visible != shown.Visible) {
+    widget.setVisible(view.Visible);
+    shown.Visible = view.Visible;
+  }
+}
+
+}  // namespace ordax

@@ -1,0 +1,192 @@
+// ordax-car on a private X server against ordax-gpssim: the window maps,
+// "open" connects the receiver, the header shows a valid fix and a clock that
+// moves on the screen, and closing writes the day's files.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <filesystem>
+#include <fstream>
+
+#include "gps/qt_pump.h"
+#include "gps/sim_process.h"
+#include "gps/temp_dir.h"
+#include "private_display.h"
+
+namespace ordax::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr const char* kCaption = "ORDAX for RALLY CAR Ver1.10";
+
+// The main window's place on the screen, from the X server's window tree.
+std::optional<QRect> FindWindow() {
+  QProcess tree;
+  tree.start("xwininfo", {"-root", "-tree"});
+  if (!tree.waitForFinished(5000)) return std::nullopt;
+  const QString out = QString::fromUtf8(tree.readAllStandardOutput());
+  const QRegularExpression line(
+      QString("\"%1\".*\\s(\\d+)x(\\d+)[+-]\\d+[+-]\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)")
+          .arg(QRegularExpression::escape(kCaption)));
+  const QRegularExpressionMatch m = line.match(out);
+  if (!m.hasMatch()) return std::nullopt;
+  return QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
+               m.captured(2).toInt());
+}
+
+QImage Grab(const QRect& area) {
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// Text pixels: darker than the bar's face.
+bool Dark(QRgb c) {
+  return qGray(c) < 96;
+}
+bool Red(QRgb c) {
+  return qRed(c) > 160 && qGreen(c) < 96 && qBlue(c) < 96;
+}
+
+// "available" has ascenders (the l's and the b) above the x-height; the
+// dashes of "- - - - - -" stand at mid-height. Counts dark pixels in the top
+// third of the text and red pixels anywhere.
+struct StatusInk {
+  int high = 0;
+  int red = 0;
+};
+StatusInk Ink(const QImage& label) {
+  StatusInk ink;
+  for (int y = 0; y < label.height(); ++y) {
+    for (int x = 0; x < label.width(); ++x) {
+      const QRgb c = label.pixel(x, y);
+      if (y < label.height() * 2 / 5 && Dark(c)) ++ink.high;
+      if (Red(c)) ++ink.red;
+    }
+  }
+  return ink;
+}
+
+class CarProcess {
+ public:
+  CarProcess(const std::string& program, std::vector<std::string> args, const std::string& out) {
+    args.insert(args.begin(), program);
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(1);
+      std::freopen(out.c_str(), "w", stdout);
+      std::freopen(out.c_str(), "a", stderr);
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~CarProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // Asks the program to close as its window's close button does; its status.
+  int Terminate() {
+    kill(pid_, SIGTERM);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) return -1;
+      std::this_thread::sleep_for(10ms);
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+TEST(CarWindowE2eTest, OpenConnectsTheHeaderShowsAFixAndTheClockMovesOnTheScreen) {
+  if (!TestDisplay()) GTEST_SKIP() << "no private X server";
+  TempDir dir;
+  // A program folder of its own: the settings file lives beside the program.
+  const std::string car = dir.File("ordax-car");
+  fs::copy_file(ORDAX_CAR_PATH, car);
+  fs::create_directory(dir.File("data"));
+  {
+    std::ofstream prm(dir.File("ORDAXcarPrm.txt"), std::ios::binary);
+    for (const std::string& line : {std::string("1"), std::string("115200"), std::string("0"),
+                                    std::string("1"), std::string("0.000"), std::string("0.000"),
+                                    std::string("1"), dir.File("data/"), std::string("1.000000")}) {
+      prm << line << "\r\n";
+    }
+  }
+  SimProcess sim(dir.File("gps"), dir.File("gps.log"), {"--drive"});
+  ASSERT_TRUE(sim.Started());
+  CarProcess program(car, {"--port", sim.Link(), "--open"}, dir.File("car.out"));
+
+  std::optional<QRect> window;
+  ASSERT_TRUE(PumpUntil([&] { return (window = FindWindow()).has_value(); }, 20s))
+      << "the window never mapped";
+  ASSERT_TRUE(sim.WaitFor("rx", "PMTK605", 1, 15s)) << "no firmware query";
+  ASSERT_TRUE(sim.WaitFor("rx", "PMTK314", 1, 15s)) << "the configuration never came";
+
+  // The layout's scale on this screen; the design places of the header.
+  const double scale = window->width() / 1024.0;
+  auto at = [&](int x, int y, int w, int h) {
+    return QRect(window->x() + qRound(x * scale), window->y() + qRound(y * scale),
+                 qRound(w * scale), qRound(h * scale));
+  };
+  const QRect clock = at(7, 7, 209, 53);
+  const QRect status = at(568, 10, 86, 23);
+
+  StatusInk ink;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        ink = Ink(Grab(status));
+        return ink.high > 20 && ink.red == 0;
+      },
+      15s))
+      << "the header never showed \"available\" (high ink " << ink.high << ", red " << ink.red
+      << ")";
+  const QImage first = Grab(clock);
+  EXPECT_TRUE(PumpUntil([&] { return Grab(clock) != first; }, 5s)) << "the clock stands still";
+  // Pale yellow figures on black: the clock panel is drawn.
+  int yellow = 0;
+  for (int y = 0; y < first.height(); ++y) {
+    for (int x = 0; x < first.width(); ++x) {
+      const QRgb c = first.pixel(x, y);
+      yellow += qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 200;
+    }
+  }
+  EXPECT_GT(yellow, 100);
+
+  ASSERT_EQ(program.Terminate(), 0);
+  bool dayTrack = false;
+  for (const auto& entry : fs::directory_iterator(dir.File("data"))) {
+    const std::string name = entry.path().filename().string();
+    dayTrack = dayTrack || (name.rfind("QZ", 0) == 0 && entry.path().extension() == ".dtb");
+  }
+  EXPECT_TRUE(dayTrack) << "no day track in the data folder";
+  std::ifstream prm(dir.File("ORDAXcarPrm.txt"));
+  std::string line;
+  for (int k = 0; k < 8 && std::getline(prm, line); ++k) {
+  }
+  EXPECT_EQ(line, dir.File("data/") + "\r");
+}
+
+}  // namespace
+}  // namespace ordax::test

@@ -1,0 +1,43 @@
+// The end-to-end tests run the real program on a private X server, and grab
+// that server's screen through a QGuiApplication of their own on it.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "private_display.h"
+
+namespace ordax::test {
+
+namespace {
+std::unique_ptr<PrivateDisplay> g_display;
+}
+
+PrivateDisplay* TestDisplay() {
+  return g_display && g_display->Started() ? g_display.get() : nullptr;
+}
+
+}  // namespace ordax::test
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  using ordax::test::g_display;
+  // Listing the tests needs no server.
+  const bool listing = testing::GTEST_FLAG(list_tests);
+  if (!listing) g_display = std::make_unique<ordax::test::PrivateDisplay>("1024x600");
+  if (ordax::test::TestDisplay()) {
+    setenv("DISPLAY", g_display->Name().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  } else {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+  unsetenv("WAYLAND_DISPLAY");
+  int result = 0;
+  {
+    QGuiApplication app(argc, argv);
+    result = RUN_ALL_TESTS();
+  }
+  g_display.reset();
+  return result;
+}

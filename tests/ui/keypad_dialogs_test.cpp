@@ -1,0 +1,301 @@
+// The keypad dialogs worked as the co-driver works them: by pressing the
+// keypad's buttons, never by setting texts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stage/keypad_form.h"
+#include "stage/value_form.h"
+#include "ui/keypad_host.h"
+#include "ui/keypad_panel.h"
+#include "ui/ok_bottom_dlg.h"
+#include "ui/ok_bottom_dlg_ss_sta.h"
+#include "ui/ok_bottom_dlg_tc.h"
+
+namespace ordax::test {
+namespace {
+
+KeypadForm SsStartForm() {
+  KeypadForm f;
+  f.Kind = KeypadForm::Dialog::SsStart;
+  f.Fields = {
+      {"EditSsSta", "1006"}, {"EditSsDist", "0.00"}, {"EditTcDist", "0.00"}, {"EditTcTime", "0"}};
+  return f;
+}
+
+KeypadForm TcForm() {
+  KeypadForm f;
+  f.Kind = KeypadForm::Dialog::Tc;
+  f.Fields = {{"EditTcSta", "1023"}, {"EditTcDist", "0.00"}, {"EditTcTime", "0"}};
+  return f;
+}
+
+KeypadForm MapKForm(std::string mapStack, long double mapK) {
+  KeypadForm f = ValueForm("Map K", "", "1.000000");
+  f.Calculator = true;
+  f.MapStack = mapStack;
+  f.Fields.push_back({"EditOD", mapStack});
+  f.MapK = mapK;
+  return f;
+}
+
+std::unique_ptr<KeypadDialog> MakeDialog(const KeypadForm& form) {
+  switch (form.Kind) {
+    case KeypadForm::Dialog::SsStart: {
+      auto d = std::make_unique<OKBottomDlgSsSta>(nullptr);
+      d->Fill(form);
+      return d;
+    }
+    case KeypadForm::Dialog::Tc: {
+      auto d = std::make_unique<OKBottomDlgTc>(nullptr);
+      d->Fill(form);
+      return d;
+    }
+    case KeypadForm::Dialog::Value:
+      break;
+  }
+  auto d = std::make_unique<OKBottomDlg>(nullptr);
+  d->FillForm(form);
+  return d;
+}
+
+// Presses keypad buttons by caption, each as one click, and lets the key
+// events they post arrive.
+void Press(QWidget* dialog, const std::vector<const char*>& captions) {
+  for (const char* caption : captions) {
+    QToolButton* found = nullptr;
+    for (QToolButton* b : dialog->findChild<QWidget*>("Panel1")->findChildren<QToolButton*>()) {
+      if (b->text() == QLatin1String(caption)) found = b;
+    }
+    ASSERT_NE(found, nullptr) << "no keypad button " << caption;
+    QTest::mouseClick(found, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+}
+
+std::string Text(QWidget* dialog, const char* field) {
+  auto* edit = dialog->findChild<QLineEdit*>(field);
+  EXPECT_NE(edit, nullptr) << field;
+  return edit ? edit->text().toStdString() : std::string();
+}
+
+std::string Focused(QWidget* dialog) {
+  QWidget* w = dialog->focusWidget();
+  return w ? w->objectName().toStdString() : std::string("(none)");
+}
+
+class KeypadDialogTest : public ::testing::Test {
+ protected:
+  KeypadDialog* Open(const KeypadForm& form) {
+    dialog_ = MakeDialog(form);
+    dialog_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    return dialog_.get();
+  }
+  std::unique_ptr<KeypadDialog> dialog_;
+};
+
+TEST_F(KeypadDialogTest, TheFirstKeysReplaceTheProposedTextOfTheFirstField) {
+  struct Case {
+    KeypadForm Form;
+    const char* First;
+  };
+  for (const Case& c : {Case{SsStartForm(), "EditSsSta"}, Case{TcForm(), "EditTcSta"},
+                        Case{ValueForm("TC Start", "HNN", "1023"), "Edit"}}) {
+    KeypadDialog* d = Open(c.Form);
+    EXPECT_EQ(Focused(d), c.First);
+    Press(d, {"1", "0", "0", "5"});
+    EXPECT_EQ(Text(d, c.First), "1005") << c.First;
+    // The arrows and BS correct inside the field: 100|5 -> 10|5.
+    Press(d, {"<", "BS"});
+    EXPECT_EQ(Text(d, c.First), "105") << c.First;
+    Press(d, {">", ".", "7"});
+    EXPECT_EQ(Text(d, c.First), "105.7") << c.First;
+    // The keypad never took the focus.
+    EXPECT_EQ(Focused(d), c.First);
+    KeypadForm back = c.Form;
+    d->Read(back);
+    EXPECT_EQ(back.Text(c.First), "105.7");
+  }
+}
+
+TEST_F(KeypadDialogTest, TabRunsThroughTheFieldsThenOkAndSelectsEachField) {
+  struct Case {
+    KeypadForm Form;
+    std::vector<std::string> Order;
+  };
+  const Case cases[] = {
+      {SsStartForm(), {"EditSsSta", "EditSsDist", "EditTcDist", "EditTcTime", "OKBtn"}},
+      {TcForm(), {"EditTcSta", "EditTcDist", "EditTcTime", "OKBtn"}},
+      {MapKForm("10.00", 1.0L), {"Edit", "EditOD", "OKBtn"}},
+  };
+  for (const Case& c : cases) {
+    KeypadDialog* d = Open(c.Form);
+    ASSERT_TRUE(d->Panel1()->Button("SpeedButtonTAB")->isEnabled());
+    for (std::size_t k = 0; k < c.Order.size(); ++k) {
+      ASSERT_EQ(Focused(d), c.Order[k]) << "step " << k;
+      if (c.Order[k] != "OKBtn") {
+        // Entered by "tab", the whole text is selected: "4" replaces it.
+        Press(d, {"4"});
+        EXPECT_EQ(Text(d, c.Order[k].c_str()), "4") << c.Order[k];
+      }
+      Press(d, {"tab"});
+    }
+    // From OK the focus comes round to the first field again.
+    EXPECT_EQ(Focused(d), c.Order.front());
+  }
+}
+
+TEST_F(KeypadDialogTest, TabIsDisabledOutsideTheMapFactorCalculator) {
+  KeypadDialog* d = Open(ValueForm("TC TrgTm", "Min", "45"));
+  QToolButton* tab = d->Panel1()->Button("SpeedButtonTAB");
+  EXPECT_FALSE(tab->isEnabled());
+  Press(d, {"tab", "9"});
+  EXPECT_EQ(Focused(d), "Edit");
+  EXPECT_EQ(Text(d, "Edit"), "9");
+  for (const char* hidden : {"EditOD", "PanelMapStack", "Label3", "SpeedButtonCalK"}) {
+    EXPECT_FALSE(d->findChild<QWidget*>(hidden)->isVisible()) << hidden;
+  }
+  EXPECT_EQ(d->findChild<QLabel*>("Label1")->text(), "TC TrgTm");
+  EXPECT_EQ(d->findChild<QLabel*>("Label2")->text(), "Min");
+}
+
+TEST_F(KeypadDialogTest, EqualsPutsTheFactorThatMakesTheRoadBookAgree) {
+  struct Case {
+    long double MapK;
+    std::vector<const char*> Typed;  // into EditOD, after "tab" selected it
+    std::string Edit;
+  };
+  const Case cases[] = {
+      {1.0L, {"9", ".", "8", "0"}, "1.020408"},
+      {1.5L, {"9", ".", "8", "0"}, "1.530612"},
+      {1.0L, {"BS"}, "1.000000"},  // EditOD empty: nothing
+      {1.0L, {"0"}, "1.000000"},   // EditOD 0: nothing
+      {1.0L, {"0", ".", "0"}, "1.000000"},
+  };
+  for (const Case& c : cases) {
+    KeypadDialog* d = Open(MapKForm("10.00", c.MapK));
+    EXPECT_EQ(d->findChild<QLabel*>("PanelMapStack")->text(), "10.00");
+    EXPECT_EQ(Text(d, "EditOD"), "10.00");
+    Press(d, {"tab"});
+    Press(d, c.Typed);
+    QTest::mouseClick(d->findChild<QToolButton*>("SpeedButtonCalK"), Qt::LeftButton);
+    EXPECT_EQ(Text(d, "Edit"), c.Edit) << c.Typed.size();
+    // "=" is no field either: the focus stays where the typing was.
+    EXPECT_EQ(Focused(d), "EditOD");
+  }
+}
+
+TEST_F(KeypadDialogTest, TheFrameOfEachDialog) {
+  struct Case {
+    KeypadForm Form;
+    QSize Client;
+  };
+  for (const Case& c : {Case{SsStartForm(), {633, 271}}, Case{TcForm(), {635, 269}},
+                        Case{ValueForm("SS Dist", "km", "0.00"), {668, 265}}}) {
+    KeypadDialog* d = Open(c.Form);
+    EXPECT_EQ(d->size(), c.Client);
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(d->OKBtn()->isDefault());
+    EXPECT_EQ(d->OKBtn()->text(), "OK");
+    const auto buttons = d->Panel1()->findChildren<QToolButton*>();
+    EXPECT_EQ(buttons.size(), 15);
+    for (const QToolButton* b : buttons) {
+      EXPECT_EQ(b->size(), QSize(60, 60)) << b->objectName().toStdString();
+      EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+    }
+    // "tab" sits in the control column, 200 from the panel's left, "7" to its left.
+    EXPECT_EQ(d->Panel1()->Button("SpeedButtonTAB")->x(), 200);
+    EXPECT_EQ(d->Panel1()->Button("SpeedButton7")->x(), 8);
+    EXPECT_EQ(d->Panel1()->Button("SpeedButtonBS")->y(), 4 + 3 * 64);
+  }
+}
+
+TEST_F(KeypadDialogTest, EnterPressesOkAndEscapeDoesNotClose) {
+  KeypadDialog* d = Open(TcForm());
+  QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(d->isVisible());
+  QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+}
+
+// The dialog the host shows, once it is in front: the co-driver presses then.
+KeypadDialog* ModalDialog() {
+  auto* d = qobject_cast<KeypadDialog*>(QApplication::activeModalWidget());
+  if (d && !QTest::qWaitForWindowActive(d)) return nullptr;
+  return d;
+}
+
+// The window's host: the dialog runs modally while timers go on, and what was
+// left in its fields comes back however it was closed.
+TEST(QtKeypadHost, ShowsModallyWhileTimersRunAndReturnsTheTexts) {
+  QWidget window;
+  window.show();
+  QtKeypadHost host(&window);
+  int ticks = 0;
+  QTimer tick;
+  tick.callOnTimeout([&] { ++ticks; });
+  tick.start(5);
+
+  struct Case {
+    KeypadForm Form;
+    bool CloseWithOk;
+  };
+  for (const Case& c : {Case{SsStartForm(), true}, Case{SsStartForm(), false}}) {
+    KeypadForm form = c.Form;
+    int ticksWhileOpen = -1;
+    QTimer::singleShot(0, [&] {
+      KeypadDialog* d = ModalDialog();
+      ASSERT_NE(d, nullptr);
+      const int before = ticks;
+      Press(d, {"1", "0", "0", "5", "tab", "1", "2", ".", "3", "5"});
+      QTest::qWait(40);
+      ticksWhileOpen = ticks - before;
+      if (c.CloseWithOk) {
+        QTest::mouseClick(d->OKBtn(), Qt::LeftButton);
+      } else {
+        d->close();
+      }
+    });
+    host.ShowModal(form);
+    EXPECT_GT(ticksWhileOpen, 0);
+    EXPECT_EQ(form.Text("EditSsSta"), "1005");
+    EXPECT_EQ(form.Text("EditSsDist"), "12.35");
+    EXPECT_EQ(form.Text("EditTcDist"), "0.00");
+    EXPECT_EQ(form.Text("EditTcTime"), "0");
+  }
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(QtKeypadHost, TheMapFactorDialogShowsTheCalculatorWithTheFormsLabels) {
+  QWidget window;
+  window.show();
+  QtKeypadHost host(&window);
+  KeypadForm form = MapKForm("10.00", 1.0L);
+  QTimer::singleShot(0, [&] {
+    KeypadDialog* d = ModalDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->findChild<QLabel*>("Label1")->text(), "Map K");
+    EXPECT_TRUE(d->findChild<QWidget*>("EditOD")->isVisible());
+    Press(d, {"tab", "9", ".", "8"});
+    QTest::mouseClick(d->findChild<QToolButton*>("SpeedButtonCalK"), Qt::LeftButton);
+    QTest::mouseClick(d->OKBtn(), Qt::LeftButton);
+  });
+  host.ShowModal(form);
+  EXPECT_EQ(form.Text("Edit"), "1.020408");
+  EXPECT_EQ(form.Text("EditOD"), "9.8");
+}
+
+}  // namespace
+}  // namespace ordax::test
