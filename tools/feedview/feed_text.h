@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "files/track_feed_block.h"
+
+namespace ordax {
+
+// A record as the viewer's table and --dump show it.
+struct FeedRecordText {
+  std::string Time;  // "hh:mm:ss", or "--:--:--" for a value no day has
+  std::string Lat;   // degrees, 7 decimals
+  std::string Lon;
+  std::string Speed;  // km/h, 1 decimal
+  std::string Phase;  // the number
+};
+
+FeedRecordText RecordText(const FeedRecord& r);
+
+// "liaison", "SS armed", "SS / recce", or the number of another value.
+std::string PhaseName(int32_t phase);
+
+// What --dump prints: the header's fields a line each ("WriteIndex 12"), the
+// number of records, then one line per record, oldest first:
+// "slot,hh:mm:ss,latitude,longitude,speed,phase".
+std::string FeedDumpText(const std::string& name, const FeedHeader& header, int32_t firstSlot,
+                         const std::deque<FeedRecord>& records);
+
+}  // namespace ordax
