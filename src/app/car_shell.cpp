@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "app/x11_windows.h"
+
 namespace ordax {
 
 namespace {
@@ -162,6 +164,7 @@ void CarShell::BringToFront() {
   window_->raise();
   window_->activateWindow();
   if (QWindow* handle = window_->windowHandle()) handle->requestActivate();
+  ActivateWindowOnX11(window_->winId());
 }
 
 }  // namespace ordax

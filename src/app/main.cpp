@@ -8,7 +8,7 @@
 #include "app/car_shell.h"
 #include "app/feed_control.h"
 #include "app/termination_signals.h"
-#include "app/top_level_window.h"
+#include "app/x11_windows.h"
 #include "engine/map_link.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"

@@ -1,6 +1,7 @@
-#include "app/top_level_window.h"
+#include "app/x11_windows.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -66,6 +67,18 @@ std::vector<xcb_window_t> RootChildren(xcb_connection_t* c, xcb_window_t root) {
   return {children, children + xcb_query_tree_children_length(tree.get())};
 }
 
+// Whether the window manager takes _NET_ACTIVE_WINDOW requests.
+bool ActivatesWindows(xcb_connection_t* c, xcb_window_t root, xcb_atom_t activeWindow) {
+  const xcb_atom_t supported = Atom(c, "_NET_SUPPORTED");
+  if (supported == XCB_ATOM_NONE || activeWindow == XCB_ATOM_NONE) return false;
+  const auto reply = Take(xcb_get_property_reply, c,
+                          xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096));
+  if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) return false;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  const int count = xcb_get_property_value_length(reply.get()) / 4;
+  return std::find(atoms, atoms + count, activeWindow) != atoms + count;
+}
+
 }  // namespace
 
 bool X11TopLevelWindowExists(xcb_connection_t* c, xcb_window_t root, std::string_view caption) {
@@ -97,15 +110,53 @@ bool X11TopLevelWindowExists(xcb_connection_t* c, xcb_window_t root, std::string
   return found;
 }
 
-bool TopLevelWindowExists(std::string_view caption) {
+namespace {
+
+// The connection of Qt's X11 platform; none on any other.
+xcb_connection_t* QtConnection() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+}  // namespace
+
+bool TopLevelWindowExists(std::string_view caption) {
+  xcb_connection_t* c = QtConnection();
   if (!c) return false;
   for (xcb_screen_iterator_t s = xcb_setup_roots_iterator(xcb_get_setup(c)); s.rem;
        xcb_screen_next(&s)) {
     if (X11TopLevelWindowExists(c, s.data->root, caption)) return true;
   }
   return false;
+}
+
+void X11ActivateWindow(xcb_connection_t* c, xcb_window_t window) {
+  if (!c || xcb_connection_has_error(c) || window == XCB_WINDOW_NONE) return;
+  const auto tree = Take(xcb_query_tree_reply, c, xcb_query_tree(c, window));
+  if (!tree) return;
+  const xcb_window_t root = tree->root;
+  const xcb_atom_t activeWindow = Atom(c, "_NET_ACTIVE_WINDOW");
+  if (ActivatesWindows(c, root, activeWindow)) {
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = activeWindow;
+    message.data.data32[0] = 2;  // source: a pager, on the user's behalf
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+  } else {
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+  }
+  xcb_flush(c);
+}
+
+void ActivateWindowOnX11(unsigned long long windowId) {
+  if (xcb_connection_t* c = QtConnection()) {
+    X11ActivateWindow(c, static_cast<xcb_window_t>(windowId));
+  }
 }
 
 }  // namespace ordax
