@@ -91,8 +91,16 @@ TEST_F(SingleInstanceLockTest, AHolderThatDiesLeavesTheLockFree) {
 
 TEST_F(SingleInstanceLockTest, AProgramTheHolderStartsDoesNotKeepTheLock) {
   // The holder becomes `sleep`: its own process goes on, the lock must not.
+  // The exec drops the lock file a moment after the pipe; a leaked lock stays
+  // for the 30 s of the sleep.
   const pid_t holder = HolderChild("/bin/sleep");
-  EXPECT_EQ(SingleInstanceLock(path_).Result(), Outcome::Held);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  Outcome outcome = SingleInstanceLock(path_).Result();
+  while (outcome != Outcome::Held && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    outcome = SingleInstanceLock(path_).Result();
+  }
+  EXPECT_EQ(outcome, Outcome::Held);
   Kill(holder);
 }
 
