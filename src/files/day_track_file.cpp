@@ -4,7 +4,7 @@
 
 #include "files/file_stamp.h"
 #include "files/path_record_codec.h"
-#include "platform/file_replacer.h"
+#include "files/time_named_file.h"
 
 namespace ordax {
 
@@ -32,7 +32,9 @@ void AppendDayTrackRecords(const DayTrack& track, Integer count, std::string& by
 bool SaveDayTrack(const DayTrack& track, const std::string& dataFolder, Clock& clock,
                   std::string& error) {
   if (track.DayTrackCount <= 0) return true;
-  return ReplaceFile(dataFolder + DayTrackFileName(clock.Now()), EncodeDayTrack(track), error);
+  std::string name;
+  return WriteTimeNamedFile(dataFolder, &DayTrackFileName, clock.Now(), EncodeDayTrack(track), name,
+                            error);
 }
 
 }  // namespace ordax

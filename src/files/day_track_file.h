@@ -17,8 +17,9 @@ std::string EncodeDayTrack(const DayTrack& track);
 // copy kept up to date this way encodes each record once.
 void AppendDayTrackRecords(const DayTrack& track, Integer count, std::string& bytes);
 
-// SaveDayTrack: writes the day track into the data folder under the exit time;
-// nothing when it is empty. Call once the receive side has stopped sampling.
+// SaveDayTrack: writes the day track into the data folder under the exit time
+// (WriteTimeNamedFile: another run's track of that minute is kept); nothing
+// when it is empty. Call once the receive side has stopped sampling.
 bool SaveDayTrack(const DayTrack& track, const std::string& dataFolder, Clock& clock,
                   std::string& error);
 

@@ -2,6 +2,7 @@
 
 #include "files/file_stamp.h"
 #include "files/text_file.h"
+#include "files/time_named_file.h"
 
 namespace ordax {
 
@@ -13,7 +14,9 @@ bool SaveLogFile(const EventLog& log, const std::string& dataFolder, Clock& cloc
                  std::string& error) {
   const std::vector<std::string> lines = log.Lines();
   if (lines.empty()) return true;
-  return WriteTextLines(dataFolder + LogFileName(clock.Now()), lines, error);
+  std::string name;
+  return WriteTimeNamedFile(dataFolder, &LogFileName, clock.Now(), EncodeTextLines(lines), name,
+                            error);
 }
 
 }  // namespace ordax

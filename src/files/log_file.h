@@ -11,7 +11,8 @@ namespace ordax {
 std::string LogFileName(Timestamp now);
 
 // Writes every line of the log, newest entry first, into the data folder under
-// the time now; nothing when the log is empty. The log is not cleared.
+// the time now (WriteTimeNamedFile: another run's log of that minute is kept);
+// nothing when the log is empty. The log is not cleared.
 bool SaveLogFile(const EventLog& log, const std::string& dataFolder, Clock& clock,
                  std::string& error);
 

@@ -1,11 +1,10 @@
 #include "session/recovery_folder.h"
 
-#include <cerrno>
-
 #include "files/day_track_file.h"
 #include "files/log_file.h"
 #include "files/marks_file.h"
 #include "files/text_file.h"
+#include "files/time_named_file.h"
 #include "platform/file_replacer.h"
 #include "platform/file_system.h"
 
@@ -54,26 +53,6 @@ Timestamp StampTime(const std::string& folder, Clock& clock) {
   return EncodeDateTime({v[0], v[1], v[2], v[3], v[4], 0, 0});
 }
 
-// Writes `bytes` under the name `nameOf` gives from `stamp` on: the first
-// minute whose name is free, or holds these very bytes already (a restore that
-// a kill cut short). `name` gets the name.
-bool WriteUnderFreeName(const std::string& dataFolder, std::string (*nameOf)(Timestamp),
-                        Timestamp stamp, const std::string& bytes, std::string& name,
-                        std::string& error) {
-  constexpr int kMinutes = 60;
-  constexpr Timestamp kMinute = 1.0 / (24 * 60);
-  for (int k = 0; k < kMinutes; ++k) {
-    name = nameOf(stamp + k * kMinute);
-    std::string existing;
-    std::string readError;
-    const ReadResult r = ReadWholeFile(dataFolder + name, existing, readError);
-    if (r == ReadResult::Missing) return ReplaceFile(dataFolder + name, bytes, error);
-    if (r == ReadResult::Ok && existing == bytes) return true;
-  }
-  error = dataFolder + nameOf(stamp) + ": " + SystemErrorText(EEXIST);
-  return false;
-}
-
 }  // namespace
 
 bool RemoveRecoveryCopy(const std::string& dataFolder, std::string& error) {
@@ -113,7 +92,7 @@ bool RestoreRecoveryCopy(const std::string& dataFolder, EventLog& log, Clock& cl
     if (r == ReadResult::Failed) return false;
     std::string name(kMarksFileName);
     const bool written = p.nameOf != nullptr
-                             ? WriteUnderFreeName(dataFolder, p.nameOf, stamp, bytes, name, error)
+                             ? WriteTimeNamedFile(dataFolder, p.nameOf, stamp, bytes, name, error)
                              : ReplaceFile(dataFolder + name, bytes, error);
     if (!written) return false;
     restored.push_back(name);

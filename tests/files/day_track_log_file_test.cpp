@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "files/day_track_file.h"
 #include "files/log_file.h"
 #include "support/file_test_support.h"
@@ -77,6 +79,49 @@ TEST(LogFile, WritesEveryLineInCp932AndNothingForAnEmptyLog) {
             "<<MARK>>\r\n\x97\x8E\x90\xCE\r\n"
             "https://m.example/maps?q=35.5000000,136.2500000+(MARK)&hl=ja\r\n");
   EXPECT_EQ(log.Size(), 3u);  // the log is kept
+}
+
+// Another run that ended in the same minute, or the restored copy of one that
+// died, keeps its file: the exit takes the next free minute. Writing the same
+// bytes again is no second file.
+TEST(TimeNamedFiles, AnotherFileOfTheMinuteIsKeptAndTheExitTakesTheNextFreeMinute) {
+  struct Saver {
+    const char* first;
+    const char* second;
+    const char* third;
+    std::function<bool(const std::string&, Clock&, std::string&)> save;
+  };
+  DayTrack track;
+  track.DayTrackCount = 2;
+  track.Records[1].Sats = 7;
+  EventLog log("https://m.example");
+  log.LogEvent("<<TC>>", "10:23 + 01:05 = 11:28", "", "", 0, 0);
+  const Saver savers[] = {
+      {"QZ201105141805.dtb", "QZ201105141806.dtb", "QZ201105141807.dtb",
+       [&](const std::string& dir, Clock& clock, std::string& error) {
+         return SaveDayTrack(track, dir, clock, error);
+       }},
+      {"log201105141805.txt", "log201105141806.txt", "log201105141807.txt",
+       [&](const std::string& dir, Clock& clock, std::string& error) {
+         return SaveLogFile(log, dir, clock, error);
+       }},
+  };
+  for (const Saver& s : savers) {
+    SCOPED_TRACE(s.first);
+    test::TempFolder dir;
+    ManualClock clock(kExit);
+    test::WriteBytes(dir / s.first, "the day before");
+    test::WriteBytes(dir / s.second, "the run before");
+    std::string error;
+    ASSERT_TRUE(s.save(dir.Path(), clock, error)) << error;
+    EXPECT_EQ(test::ReadBytes(dir / s.first), "the day before");
+    EXPECT_EQ(test::ReadBytes(dir / s.second), "the run before");
+    const std::string written = test::ReadBytes(dir / s.third);
+    EXPECT_FALSE(written.empty());
+    ASSERT_TRUE(s.save(dir.Path(), clock, error)) << error;
+    EXPECT_EQ(test::FileNames(dir.Path()), (std::set<std::string>{s.first, s.second, s.third}));
+    EXPECT_EQ(test::ReadBytes(dir / s.third), written);
+  }
 }
 
 }  // namespace

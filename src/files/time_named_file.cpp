@@ -1,0 +1,29 @@
+#include "files/time_named_file.h"
+
+#include <cerrno>
+
+#include "platform/file_replacer.h"
+#include "platform/file_system.h"
+
+namespace ordax {
+
+bool WriteTimeNamedFile(const std::string& folder, std::string (*nameOf)(Timestamp),
+                        Timestamp stamp, const std::string& bytes, std::string& name,
+                        std::string& error) {
+  // An hour of taken names is no run of ours; something else fills the folder.
+  constexpr int kMinutes = 60;
+  constexpr Timestamp kMinute = 1.0 / (24 * 60);
+  for (int k = 0; k < kMinutes; ++k) {
+    name = nameOf(stamp + k * kMinute);
+    std::string existing;
+    std::string readError;
+    const ReadResult r = ReadWholeFile(folder + name, existing, readError);
+    if (r == ReadResult::Missing) return ReplaceFile(folder + name, bytes, error);
+    if (r == ReadResult::Ok && existing == bytes) return true;
+  }
+  name = nameOf(stamp);
+  error = folder + name + ": " + SystemErrorText(EEXIST);
+  return false;
+}
+
+}  // namespace ordax
