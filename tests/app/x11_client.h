@@ -2,14 +2,18 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ordax::test {
 
 // Another program on the test's X server: a connection of its own with the
-// windows it makes, as the companion or any other program would have them.
+// windows it makes, as the companion or any other program would have them; and
+// what a window manager does for the user: finding a program's windows, giving
+// one the focus, and the close button.
 class X11Client {
  public:
   explicit X11Client(const std::string& display) : c_(xcb_connect(display.c_str(), nullptr)) {
@@ -53,6 +57,58 @@ class X11Client {
     std::free(r);
     return w;
   }
+  // The top-level windows captioned `caption` (WM_NAME or _NET_WM_NAME), of
+  // any program; with `viewableOnly`, those mapped.
+  std::vector<xcb_window_t> TopLevels(std::string_view caption, bool viewableOnly) {
+    std::vector<xcb_window_t> found;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
+    if (!tree) return found;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int k = 0; k < xcb_query_tree_children_length(tree); ++k) {
+      const xcb_window_t w = children[k];
+      if (Text(w, XCB_ATOM_WM_NAME) != caption && Text(w, Atom("_NET_WM_NAME")) != caption) {
+        continue;
+      }
+      if (viewableOnly) {
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
+        const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+        if (!viewable) continue;
+      }
+      found.push_back(w);
+    }
+    std::free(tree);
+    return found;
+  }
+  struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  // Where `w` is on the screen.
+  Rect Geometry(xcb_window_t w) {
+    Rect r;
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr);
+    xcb_translate_coordinates_reply_t* t =
+        xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, root_, 0, 0), nullptr);
+    if (g && t) r = {t->dst_x, t->dst_y, g->width, g->height};
+    std::free(g);
+    std::free(t);
+    return r;
+  }
+  // The close button of a window manager: WM_DELETE_WINDOW asks the program
+  // to close the window, which it may refuse.
+  void RequestClose(xcb_window_t w) {
+    xcb_client_message_event_t e;
+    std::memset(&e, 0, sizeof e);
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = Atom("WM_PROTOCOLS");
+    e.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    Sync();
+  }
   // The root's _NET_CLIENT_LIST, as a window manager keeps it; empty: removed.
   void SetClientList(const std::vector<xcb_window_t>& windows) {
     const xcb_atom_t list = Atom("_NET_CLIENT_LIST");
@@ -76,6 +132,17 @@ class X11Client {
   void SetText(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, const char* text) {
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, property, type, 8,
                         static_cast<uint32_t>(std::strlen(text)), text);
+  }
+  std::string Text(xcb_window_t w, xcb_atom_t property) {
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    std::string text;
+    if (r && r->format == 8) {
+      text.assign(static_cast<const char*>(xcb_get_property_value(r)),
+                  static_cast<std::size_t>(xcb_get_property_value_length(r)));
+    }
+    std::free(r);
+    return text;
   }
   // A round trip: everything sent before has reached the server.
   void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }

@@ -3,9 +3,6 @@
 // moves on the screen, and closing writes the day's files.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -16,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "car_process.h"
 #include "gps/qt_pump.h"
 #include "gps/sim_process.h"
 #include "gps/temp_dir.h"
@@ -78,65 +76,13 @@ StatusInk Ink(const QImage& label) {
   return ink;
 }
 
-class CarProcess {
- public:
-  CarProcess(const std::string& program, std::vector<std::string> args, const std::string& out) {
-    args.insert(args.begin(), program);
-    const pid_t parent = getpid();
-    pid_ = fork();
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      if (getppid() != parent) _exit(1);
-      std::freopen(out.c_str(), "w", stdout);
-      std::freopen(out.c_str(), "a", stderr);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-  ~CarProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  // Asks the program to close as its window's close button does; its status.
-  int Terminate() {
-    kill(pid_, SIGTERM);
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) return -1;
-      std::this_thread::sleep_for(10ms);
-    }
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-
 TEST(CarWindowE2eTest, OpenConnectsTheHeaderShowsAFixAndTheClockMovesOnTheScreen) {
   if (!TestDisplay()) GTEST_SKIP() << "no private X server";
   TempDir dir;
-  // A program folder of its own: the settings file lives beside the program.
-  const std::string car = dir.File("ordax-car");
-  fs::copy_file(ORDAX_CAR_PATH, car);
-  fs::create_directory(dir.File("data"));
-  {
-    std::ofstream prm(dir.File("ORDAXcarPrm.txt"), std::ios::binary);
-    for (const std::string& line : {std::string("1"), std::string("115200"), std::string("0"),
-                                    std::string("1"), std::string("0.000"), std::string("0.000"),
-                                    std::string("1"), dir.File("data/"), std::string("1.000000")}) {
-      prm << line << "\r\n";
-    }
-  }
+  const CarFolder folder(dir);
   SimProcess sim(dir.File("gps"), dir.File("gps.log"), {"--drive"});
   ASSERT_TRUE(sim.Started());
-  CarProcess program(car, {"--port", sim.Link(), "--open"}, dir.File("car.out"));
+  CarProcess program(folder, {"--port", sim.Link(), "--open"}, dir.File("car.out"));
 
   std::optional<QRect> window;
   ASSERT_TRUE(PumpUntil([&] { return (window = FindWindow()).has_value(); }, 20s))
@@ -174,18 +120,19 @@ TEST(CarWindowE2eTest, OpenConnectsTheHeaderShowsAFixAndTheClockMovesOnTheScreen
   }
   EXPECT_GT(yellow, 100);
 
-  ASSERT_EQ(program.Terminate(), 0);
+  // A termination signal closes it as its window's close button does.
+  ASSERT_EQ(program.End(SIGTERM), 0);
   bool dayTrack = false;
-  for (const auto& entry : fs::directory_iterator(dir.File("data"))) {
+  for (const auto& entry : fs::directory_iterator(folder.DataFolder)) {
     const std::string name = entry.path().filename().string();
     dayTrack = dayTrack || (name.rfind("QZ", 0) == 0 && entry.path().extension() == ".dtb");
   }
   EXPECT_TRUE(dayTrack) << "no day track in the data folder";
-  std::ifstream prm(dir.File("ORDAXcarPrm.txt"));
+  std::ifstream prm(folder.Settings);
   std::string line;
   for (int k = 0; k < 8 && std::getline(prm, line); ++k) {
   }
-  EXPECT_EQ(line, dir.File("data/") + "\r");
+  EXPECT_EQ(line, folder.DataFolder + "\r");
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 
 namespace ordax::test {
 
-namespace {
-
 std::string FindProgram(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::string dirs = path ? path : "/usr/bin:/bin";
@@ -27,8 +25,6 @@ std::string FindProgram(const std::string& name) {
   }
   return {};
 }
-
-}  // namespace
 
 PrivateDisplay::PrivateDisplay(const std::string& size) {
   const std::string xvfb = FindProgram("Xvfb");

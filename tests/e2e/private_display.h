@@ -31,4 +31,7 @@ class PrivateDisplay {
 // The display the test program runs on; null when none could be started.
 PrivateDisplay* TestDisplay();
 
+// The full name of the program `name` on PATH; empty when it is not there.
+std::string FindProgram(const std::string& name);
+
 }  // namespace ordax::test

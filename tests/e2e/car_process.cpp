@@ -1,0 +1,92 @@
+#include "car_process.h"
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace ordax::test {
+
+namespace fs = std::filesystem;
+
+CarFolder::CarFolder(const TempDir& dir)
+    : Program(dir.File("ordax-car")),
+      Settings(dir.File("ORDAXcarPrm.txt")),
+      DataFolder(dir.File("data/")),
+      RuntimeDir(dir.File("run")),
+      FeedName("/ordax-e2e-" + std::to_string(getpid()) + "-" +
+               fs::path(dir.Path()).filename().string()) {
+  fs::copy_file(ORDAX_CAR_PATH, Program);
+  fs::create_directory(DataFolder);
+  fs::create_directory(RuntimeDir);
+  chmod(RuntimeDir.c_str(), 0700);
+  // Port, baud, jrc, heading-up, both totals, MTK, the data folder, K.
+  std::ofstream prm(Settings, std::ios::binary);
+  for (const std::string& line : {std::string("1"), std::string("115200"), std::string("0"),
+                                  std::string("1"), std::string("0.000"), std::string("0.000"),
+                                  std::string("1"), DataFolder, std::string("1.000000")}) {
+    prm << line << "\r\n";
+  }
+}
+
+CarProcess::CarProcess(const CarFolder& folder, std::vector<std::string> args, std::string out,
+                       const Environment& environment)
+    : out_(std::move(out)) {
+  args.insert(args.begin(), {folder.Program, "--feed-name", folder.FeedName});
+  const pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
+    std::freopen(out_.c_str(), "w", stdout);
+    std::freopen(out_.c_str(), "a", stderr);
+    setenv("XDG_RUNTIME_DIR", folder.RuntimeDir.c_str(), 1);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+}
+
+CarProcess::~CarProcess() {
+  if (Running()) End(SIGKILL);
+}
+
+bool CarProcess::Running() {
+  return WaitEnd(std::chrono::milliseconds(0)) == -1 && pid_ > 0;
+}
+
+int CarProcess::WaitEnd(std::chrono::milliseconds timeout) {
+  if (pid_ <= 0) return status_;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  pid_ = -1;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return status_;
+}
+
+int CarProcess::End(int signal, std::chrono::milliseconds timeout) {
+  if (pid_ > 0) kill(pid_, signal);
+  return WaitEnd(timeout);
+}
+
+std::string CarProcess::Output() const {
+  std::ifstream in(out_, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace ordax::test
