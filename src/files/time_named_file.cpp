@@ -16,10 +16,16 @@ bool WriteTimeNamedFile(const std::string& folder, std::string (*nameOf)(Timesta
   for (int k = 0; k < kMinutes; ++k) {
     name = nameOf(stamp + k * kMinute);
     std::string existing;
-    std::string readError;
-    const ReadResult r = ReadWholeFile(folder + name, existing, readError);
-    if (r == ReadResult::Missing) return ReplaceFile(folder + name, bytes, error);
-    if (r == ReadResult::Ok && existing == bytes) return true;
+    switch (ReadWholeFile(folder + name, existing, error)) {
+      case ReadResult::Missing:
+        return ReplaceFile(folder + name, bytes, error);
+      case ReadResult::Failed:
+        // Something that cannot be read holds the name: nothing tells whose.
+        return false;
+      case ReadResult::Ok:
+        if (existing == bytes) return true;
+        break;
+    }
   }
   name = nameOf(stamp);
   error = folder + name + ": " + SystemErrorText(EEXIST);
