@@ -1,22 +1,40 @@
-// ordax-car: the tripmaster. Start-up runs before the window shows; closing the
-// window writes the day's files.
+// ordax-car: the tripmaster. One copy runs at a time; the shell runs the day's
+// start-up as the window is created and the exit once its close is accepted.
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 #include <iostream>
 
 #include "app/car_options.h"
+#include "app/car_shell.h"
+#include "app/feed_control.h"
 #include "app/termination_signals.h"
+#include "app/x11_windows.h"
 #include "engine/map_link.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
-#include "session/trip_session.h"
+#include "platform/single_instance_lock.h"
 #include "ui/form_main.h"
 #include "ui/window_dialogs.h"
 
+namespace {
+
+constexpr const char* kInstanceLock = "ORDAXforCar";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Held until the process ends. A second copy ends here: no window, no message.
+  const ordax::SingleInstanceLock instance(ordax::SingleInstanceLockPath(kInstanceLock));
+  if (instance.Result() == ordax::SingleInstanceLock::Outcome::HeldElsewhere) return 0;
+  if (!instance.Held()) {
+    std::cerr << "ordax-car: running without the single-instance lock (" << instance.Problem()
+              << ")\n";
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName("ORDAXrallycar");
+  // The task bar finds the icon through the desktop entry of this name.
+  QGuiApplication::setDesktopFileName("ordax-car");
   QApplication::setStyle("Fusion");
 
   std::vector<std::string> args;
@@ -35,16 +53,20 @@ int main(int argc, char** argv) {
 
   ordax::SystemClock clock;
   // File errors of start-up come before the window; they have no parent.
-  ordax::QtWindowDialogs startupDialogs(nullptr);
-  ordax::TripSession session(clock, startupDialogs, ordax::MapBaseUrlFromEnvironment());
-  session.StartUp(ordax::ProgramFolder());
+  ordax::QtWindowDialogs dialogs(nullptr);
+  // No track feed is built in: the companion finds no block.
+  ordax::NoFeed feed;
+  ordax::CarShell shell(clock, dialogs, feed, [] {
+    return ordax::TopLevelWindowExists(ordax::CarShell::kCompanionCaption);
+  });
 
   ordax::FormMain::Options windowOptions;
   windowOptions.Ports.extraDevices = options.Ports;
   windowOptions.StartPage = static_cast<ordax::PageIndex>(options.StartPage);
-  ordax::FormMain window(session, std::move(windowOptions));
-  startupDialogs.SetParent(&window);
-  ordax::CloseOnTerminationSignals([&window] { window.close(); });
+  ordax::FormMain& window = shell.FormCreate(
+      ordax::ProgramFolder(), ordax::MapBaseUrlFromEnvironment(), std::move(windowOptions));
+  dialogs.SetParent(&window);
+  ordax::CloseOnTerminationSignals([&shell] { shell.EndBySignal(); });
 
   if (options.ReportFirstFrame) {
     QObject::connect(&window, &ordax::FormMain::firstFramePainted, [] {
@@ -63,5 +85,7 @@ int main(int argc, char** argv) {
     window.FitToScreen();
     window.show();
   }
-  return app.exec();
+  const int status = app.exec();
+  shell.FormDestroy();
+  return status;
 }

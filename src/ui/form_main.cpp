@@ -510,12 +510,13 @@ void FormMain::paintEvent(QPaintEvent* event) {
 }
 
 void FormMain::closeEvent(QCloseEvent* event) {
+  if (shell_ && !shell_->FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
   timerCycle_.stop();
-  if (currentPage_ == kPageLog) session_.Pages().TakeOverMemo(*this);
-  // No sentence changes the state while the day's files are written.
-  link_.SetRxPause(true);
   tripDlg_->hide();
-  session_.SaveFilesAtExit();
+  if (shell_) shell_->FormClose();
   event->accept();
 }
 

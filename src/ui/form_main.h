@@ -24,6 +24,7 @@
 #include "ui/map_painter.h"
 #include "ui/window_dialogs.h"
 #include "ui/window_pages.h"
+#include "ui/window_shell.h"
 
 class QTabWidget;
 class QListWidget;
@@ -86,6 +87,9 @@ class FormMain final : public QWidget,
   // Fills the screen it is on, also where no window manager does it.
   void ShowFullScreenOnItsScreen();
 
+  // The close question and the exit; none: closing just closes.
+  void SetShell(WindowShell* shell) { shell_ = shell; }
+
   const QTimer& TimerCycle() const { return timerCycle_; }
   TripDlg& Trip() { return *tripDlg_; }
   ConnectionSequence& Sequence() { return sequence_; }
@@ -132,6 +136,7 @@ class FormMain final : public QWidget,
   void FillLogPage();
 
   TripSession& session_;
+  WindowShell* shell_ = nullptr;
   std::unique_ptr<QtWindowDialogs> ownDialogs_;
   WindowDialogs& dialogs_;
   DesignLayout layout_;

@@ -1,5 +1,7 @@
 #include "private_display.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -7,15 +9,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace ordax::test {
 
 namespace {
-
-bool Exists(const std::string& path) {
-  return access(path.c_str(), F_OK) == 0;
-}
 
 std::string FindProgram(const std::string& name) {
   const char* path = std::getenv("PATH");
@@ -39,19 +36,13 @@ PrivateDisplay::PrivateDisplay(const std::string& size) {
     problem_ = "Xvfb is not installed (scripts/setup installs it)";
     return;
   }
-  int number = -1;
-  for (int n = 80; n < 100; ++n) {
-    if (!Exists("/tmp/.X" + std::to_string(n) + "-lock") &&
-        !Exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-      number = n;
-      break;
-    }
-  }
-  if (number < 0) {
-    problem_ = "no free X display number";
+  // Xvfb picks a free display itself and names it on the pipe once it listens:
+  // test programs that start at the same moment never share one.
+  int ready[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) {
+    problem_ = "no pipe for Xvfb";
     return;
   }
-  const std::string display = ":" + std::to_string(number);
   const std::string screen = size + "x24";
   const pid_t parent = getpid();
   pid_ = fork();
@@ -60,21 +51,30 @@ PrivateDisplay::PrivateDisplay(const std::string& size) {
     if (getppid() != parent) _exit(1);
     std::freopen("/dev/null", "w", stdout);
     std::freopen("/dev/null", "w", stderr);
-    execl(xvfb.c_str(), "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-          static_cast<char*>(nullptr));
+    // The write end stays open across the exec for Xvfb to report on.
+    const int fd = dup(ready[1]);
+    const std::string displayFd = std::to_string(fd);
+    execl(xvfb.c_str(), "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", screen.c_str(),
+          "-nolisten", "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
-  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-  for (int k = 0; k < 200; ++k) {
-    if (Exists(socket)) {
-      name_ = display;
-      return;
-    }
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  close(ready[1]);
+  std::string number;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p = {ready[0], POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char c = 0;
+    if (read(ready[0], &c, 1) != 1) break;  // Xvfb ended
+    if (c == '\n') break;
+    number += c;
   }
-  problem_ = "Xvfb did not start on " + display;
+  close(ready[0]);
+  if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
+    name_ = ":" + number;
+    return;
+  }
+  problem_ = "Xvfb did not start";
 }
 
 PrivateDisplay::~PrivateDisplay() {

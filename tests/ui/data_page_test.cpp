@@ -54,7 +54,7 @@ TEST_F(DataPageTest, TheGridShowsTheTableAndClrClearsItOnlyAfterYes) {
   EXPECT_TRUE(std::filesystem::exists(dir_.File("results.csv")));
 }
 
-TEST_F(DataPageTest, DataFolderButtonShowsTheNewFolderAndClosingWritesTheSettings) {
+TEST_F(DataPageTest, DataFolderButtonShowsTheNewFolderAndTheExitWritesTheSettings) {
   EXPECT_EQ(Caption("PanelDataPath"), dir_.Path() + "/");
   TempDir other;
   dialogs_.folder = other.Path();
@@ -63,7 +63,8 @@ TEST_F(DataPageTest, DataFolderButtonShowsTheNewFolderAndClosingWritesTheSetting
   EXPECT_EQ(session_->FileFolders().DataFolder, other.Path() + "/");
 
   Click("PanelHeadUp");  // north-up, stored as "0"
-  window_->close();
+  // The shell's exit writes them (tests/app close the window through it).
+  ASSERT_TRUE(session_->SaveFilesAtExit());
   QFile settings(QString::fromStdString(dir_.File("ORDAXcarPrm.txt")));
   ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromUtf8(settings.readAll()).split("\r\n");

@@ -1,0 +1,13 @@
+#include "app/front_keeping.h"
+
+namespace ordax {
+
+bool KeepsFront(Integer ssPhase, Integer reccOn, bool minimised) {
+  return (ssPhase == 2 || reccOn == 1) && !minimised;
+}
+
+bool TimerChkActvRaises(const FrontCheck& c) {
+  return KeepsFront(c.SsPhase, c.ReccOn, c.Minimised) && !c.ForegroundBusy && !c.Active;
+}
+
+}  // namespace ordax

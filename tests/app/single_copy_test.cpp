@@ -1,0 +1,119 @@
+// The real ordax-car, started twice on Qt's offscreen platform: the second copy
+// ends at once without a word and the first runs on; a copy that was killed
+// keeps no one out; a termination signal ends the program through the exit.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "gps/temp_dir.h"
+
+namespace ordax::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One run of the program in `dir` (its program folder, and its lock's folder
+// in dir/run), its output in `out`.
+class CarRun {
+ public:
+  CarRun(const TempDir& dir, const std::string& out) : out_(out) {
+    const std::string program = dir.File("ordax-car");
+    const std::string runtime = dir.File("run");
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(1);
+      std::freopen(out.c_str(), "w", stdout);
+      std::freopen(out.c_str(), "a", stderr);
+      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      execl(program.c_str(), program.c_str(), "--report-first-frame", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~CarRun() {
+    if (pid_ > 0) End(SIGKILL);
+  }
+
+  // Its exit status once it has ended within `timeout`, else -1.
+  int WaitEnd(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) return -1;
+      std::this_thread::sleep_for(5ms);
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  int End(int signal) {
+    kill(pid_, signal);
+    return WaitEnd(10s);
+  }
+  bool WaitFirstFrame() {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (Output().find("first-frame") == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(10ms);
+    }
+    return true;
+  }
+  bool Running() const {
+    int status = 0;
+    return pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0;
+  }
+  std::string Output() const { return ReadAll(out_); }
+
+ private:
+  std::string out_;
+  pid_t pid_ = -1;
+};
+
+TEST(SingleCopyTest, ASecondCopyEndsAtOnceWithoutAWordAndAKilledOneKeepsNoOneOut) {
+  TempDir dir;
+  // A program folder of its own: the settings file lives beside the program.
+  fs::copy_file(ORDAX_CAR_PATH, dir.File("ordax-car"));
+  fs::create_directory(dir.File("run"));
+  chmod(dir.File("run").c_str(), 0700);
+
+  CarRun first(dir, dir.File("first.out"));
+  ASSERT_TRUE(first.WaitFirstFrame()) << first.Output();
+  EXPECT_TRUE(fs::exists(dir.File("run/ORDAXforCar.lock")));
+  {
+    CarRun second(dir, dir.File("second.out"));
+    EXPECT_EQ(second.WaitEnd(10s), 0);
+    EXPECT_EQ(second.Output(), "");
+  }
+  EXPECT_TRUE(first.Running());
+
+  // Killed, it writes nothing and leaves the lock file; the next copy runs.
+  ASSERT_EQ(first.End(SIGKILL), 128 + SIGKILL);
+  EXPECT_FALSE(fs::exists(dir.File("ORDAXcarPrm.txt")));
+  CarRun third(dir, dir.File("third.out"));
+  ASSERT_TRUE(third.WaitFirstFrame()) << third.Output();
+  // A termination signal closes it without a question, and the exit writes
+  // the settings file.
+  EXPECT_EQ(third.End(SIGTERM), 0);
+  EXPECT_TRUE(fs::exists(dir.File("ORDAXcarPrm.txt")));
+}
+
+}  // namespace
+}  // namespace ordax::test

@@ -1,0 +1,44 @@
+// The shell's X11 parts run on a private X server (Xvfb) with the window on
+// Qt's xcb platform; without Xvfb the tests skip.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "e2e/private_display.h"
+
+namespace ordax::test {
+
+namespace {
+std::unique_ptr<PrivateDisplay> g_display;
+}
+
+PrivateDisplay* TestDisplay() {
+  return g_display && g_display->Started() ? g_display.get() : nullptr;
+}
+
+}  // namespace ordax::test
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  using ordax::test::g_display;
+  if (!testing::GTEST_FLAG(list_tests)) {
+    g_display = std::make_unique<ordax::test::PrivateDisplay>("1024x600");
+  }
+  if (ordax::test::TestDisplay()) {
+    setenv("DISPLAY", g_display->Name().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  } else {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+  unsetenv("WAYLAND_DISPLAY");
+  int result = 0;
+  {
+    QApplication app(argc, argv);
+    QApplication::setStyle("Fusion");
+    result = RUN_ALL_TESTS();
+  }
+  g_display.reset();
+  return result;
+}
