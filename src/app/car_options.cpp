@@ -12,10 +12,13 @@ constexpr std::array<const char*, 5> kPageNames = {"Stg", "Recc", "GPS", "Log", 
 
 const char* CarUsage() {
   return "usage: ordax-car [--port DEVICE]... [--open] [--fullscreen] [--page PAGE]\n"
+         "                 [--feed-name /NAME]\n"
          "The tripmaster. It looks for the receiver on /dev/ttyACM* and /dev/ttyUSB*\n"
          "and on every DEVICE given; --open connects it as soon as the window shows.\n"
          "--fullscreen fills the screen; --page starts on Stg, Recc, GPS, Log or Data.\n"
-         "--report-first-frame prints \"first-frame\" once the window is painted.\n";
+         "--report-first-frame prints \"first-frame\" once the window is painted.\n"
+         "--feed-name /NAME publishes the track feed under NAME instead of\n"
+         "/QZRLYCARSHRMEM (ordax-feedview --name NAME reads it).\n";
 }
 
 bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::string& error) {
@@ -52,6 +55,14 @@ bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::stri
         error = "--page wants Stg, Recc, GPS, Log or Data";
         return false;
       }
+    } else if (a == "--feed-name") {
+      if (!value(v)) return false;
+      // One POSIX shared-memory name: a slash, then no other.
+      if (v.size() < 2 || v[0] != '/' || v.find('/', 1) != std::string::npos) {
+        error = "--feed-name wants /NAME";
+        return false;
+      }
+      o.FeedName = v;
     } else if (a == "--report-first-frame") {
       o.ReportFirstFrame = true;
     } else if (a == "--help" || a == "-h") {

@@ -12,6 +12,9 @@ struct CarOptions {
   bool Fullscreen = false;         // --fullscreen
   int StartPage = 2;               // --page Stg|Recc|GPS|Log|Data; the GPS page by default
   bool ReportFirstFrame = false;   // --report-first-frame: "first-frame" on stdout
+  // --feed-name /NAME: the track feed's block, for a second system on one
+  // machine (tests run beside a car's own copy); the companion takes --name.
+  std::string FeedName;
   bool Help = false;
 };
 

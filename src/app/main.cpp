@@ -6,8 +6,8 @@
 
 #include "app/car_options.h"
 #include "app/car_shell.h"
-#include "app/feed_control.h"
 #include "app/termination_signals.h"
+#include "app/track_feed_control.h"
 #include "app/x11_windows.h"
 #include "engine/map_link.h"
 #include "platform/clock.h"
@@ -54,8 +54,11 @@ int main(int argc, char** argv) {
   ordax::SystemClock clock;
   // File errors of start-up come before the window; they have no parent.
   ordax::QtWindowDialogs dialogs(nullptr);
-  // No track feed is built in: the companion finds no block.
-  ordax::NoFeed feed;
+  // Started on the state right after the day's start-up, stopped after the
+  // files of the exit are written.
+  ordax::TrackFeed::Options feedOptions;
+  if (!options.FeedName.empty()) feedOptions.Name = options.FeedName;
+  ordax::TrackFeedControl feed(std::move(feedOptions), instance.Held());
   ordax::CarShell shell(clock, dialogs, feed, [] {
     return ordax::TopLevelWindowExists(ordax::CarShell::kCompanionCaption);
   });

@@ -36,6 +36,8 @@ class CarRun {
   CarRun(const TempDir& dir, const std::string& out) : out_(out) {
     const std::string program = dir.File("ordax-car");
     const std::string runtime = dir.File("run");
+    // A track feed of its own, beside any copy running on the machine.
+    const std::string feed = "/ordax-copy-test-" + std::to_string(getpid());
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
@@ -45,7 +47,8 @@ class CarRun {
       std::freopen(out.c_str(), "a", stderr);
       setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
       setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      execl(program.c_str(), program.c_str(), "--report-first-frame", static_cast<char*>(nullptr));
+      execl(program.c_str(), program.c_str(), "--report-first-frame", "--feed-name", feed.c_str(),
+            static_cast<char*>(nullptr));
       _exit(127);
     }
   }
