@@ -64,10 +64,13 @@ struct MapDrawList {
   void AddDot(MapPoint centre, Rgb pen, Rgb brush, int penWidth);
   // Opens a polyline; the points that follow until the next Add* belong to it.
   void BeginPolyline(Rgb pen, int penWidth);
+  // Room for n more points, made before a long run of AddPoint so that the
+  // loop does not grow the buffer as it goes.
+  void ReservePoints(std::size_t n) { Points.reserve(Points.size() + n); }
   // A point equal to the one before it adds nothing: the line is the same
   // without it, and a long reference seen from afar lands many points on one
   // pixel.
-  void AddPoint(MapPoint p) {
+  [[gnu::always_inline]] void AddPoint(MapPoint p) {
     MapItem& line = Items.back();
     if (line.Count > 0 && Points.back() == p) return;
     Points.push_back(p);

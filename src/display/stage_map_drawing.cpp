@@ -7,7 +7,24 @@
 namespace ordax {
 
 namespace {
+
 constexpr int kPenWidth = 2;
+
+// The teal line through the far-window entries after `first`, for one
+// orientation at a time so that the loop over a long path does not test it per
+// entry.
+template <bool HeadUp>
+void AddReference(const MapGeometry& g, const ReferencePath& ref, std::size_t first,
+                  std::size_t count, MapDrawList& out) {
+  const Extended* lat = ref.RefLat.data();
+  const Extended* lon = ref.RefLon.data();
+  for (std::size_t k = first + 1; k < count; ++k) {
+    if (!g.InFar(lat[k], lon[k])) continue;
+    const MapPoint p = g.Project(lat[k], lon[k]);
+    out.AddPoint(HeadUp ? g.Rotate(p) : p);
+  }
+}
+
 }  // namespace
 
 void BuildStageMap(const MapSnapshot& s, const MapGeometry& g, const WayPoints& ways,
@@ -39,9 +56,11 @@ void BuildStageMap(const MapSnapshot& s, const MapGeometry& g, const WayPoints& 
       out.AddPoint(g.Place(ref.RefLat[first], ref.RefLon[first]));
       // Entries outside the far window are left out, so the line joins the
       // inside entries on either side of a gap.
-      for (std::size_t k = first + 1; k < count; ++k) {
-        if (g.InFar(ref.RefLat[k], ref.RefLon[k]))
-          out.AddPoint(g.Place(ref.RefLat[k], ref.RefLon[k]));
+      out.ReservePoints(count - first);
+      if (g.HeadUp) {
+        AddReference<true>(g, ref, first, count, out);
+      } else {
+        AddReference<false>(g, ref, first, count, out);
       }
     }
   }
@@ -52,6 +71,7 @@ void BuildStageMap(const MapSnapshot& s, const MapGeometry& g, const WayPoints& 
   // window test: what falls outside the box is clipped.
   if (s.TrackCount > 2) {
     out.BeginPolyline(kMapBlack, kPenWidth);
+    out.ReservePoints(static_cast<std::size_t>(s.TrackCount));
     out.AddPoint({g.Cx, g.Cy});
     for (int i = 1; i < s.TrackCount; ++i) {
       const auto& p = s.Track[static_cast<std::size_t>(i)];
