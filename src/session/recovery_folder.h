@@ -39,8 +39,9 @@ bool RemoveRecoveryCopy(const std::string& dataFolder, std::string& error);
 // What a run that ended without its exit left in `dataFolder`: writes the copy
 // out as the usual files, the day track and log named after the time of the
 // copy (WriteTimeNamedFile), the marks as the marks file; logs one line naming
-// them and removes the copy. `restored` gets the names. With no copy, nothing. A file that cannot be written gives false with the error, and
-// the copy stays for the next start.
+// them and removes the copy. `restored` gets the names. With no copy, nothing.
+// A file that cannot be written gives false with the error, and the copy stays
+// for the next start.
 bool RestoreRecoveryCopy(const std::string& dataFolder, EventLog& log, Clock& clock,
                          std::vector<std::string>& restored, std::string& error);
 
