@@ -1,6 +1,7 @@
 #include "car_process.h"
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,6 +34,10 @@ CarFolder::CarFolder(const TempDir& dir)
                                   std::string("1"), DataFolder, std::string("1.000000")}) {
     prm << line << "\r\n";
   }
+}
+
+CarFolder::~CarFolder() {
+  shm_unlink(FeedName.c_str());
 }
 
 CarProcess::CarProcess(const CarFolder& folder, std::vector<std::string> args, std::string out,

@@ -17,6 +17,10 @@ namespace ordax::test {
 // runs beside any other copy on the machine.
 struct CarFolder {
   explicit CarFolder(const TempDir& dir);
+  // A killed run leaves its feed's block behind; it goes with the folder.
+  ~CarFolder();
+  CarFolder(const CarFolder&) = delete;
+  CarFolder& operator=(const CarFolder&) = delete;
 
   std::string Program;
   std::string Settings;
