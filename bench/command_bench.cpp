@@ -82,8 +82,7 @@ struct Rig {
     ReferencePath& ref = session.Reference();
     ref.RefCount = 20000;
     for (int i = 0; i < ref.RefCount; ++i) {
-      ref.RefLat[static_cast<std::size_t>(i)] = 35.3L + 1e-5L * i;
-      ref.RefLon[static_cast<std::size_t>(i)] = 137.1L + 1e-5L * i;
+      ref.Set(static_cast<std::size_t>(i), 35.3L + 1e-5L * i, 137.1L + 1e-5L * i);
     }
     for (int i = 0; i < 50; ++i) {
       NewFix();

@@ -49,8 +49,7 @@ struct Scene {
     // A recce scribbled over the far window, a few metres between entries.
     for (int i = 0; i < ReferencePath::kSize; ++i) {
       const auto k = static_cast<std::size_t>(i);
-      ref.RefLat[k] = North(900 * std::sin(i * 0.0011L));
-      ref.RefLon[k] = East(900 * std::sin(i * 0.0017L + 0.3L));
+      ref.Set(k, North(900 * std::sin(i * 0.0011L)), East(900 * std::sin(i * 0.0017L + 0.3L)));
     }
     ref.RefCount = ReferencePath::kSize;
     for (int i = 0; i < 256; ++i) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/text.h"
+#include "record/reference_path.h"
 
 namespace ordax {
 
@@ -48,6 +49,29 @@ void MapGeometry::SetWindows() {
   dLon_ = ToDouble(DLon);
   near_ = {Lat0 - DLat, Lat0 + DLat, Lon0 - DLon, Lon0 + DLon};
   far_ = {Lat0 - 2 * DLat, Lat0 + 2 * DLat, Lon0 - 2 * DLon, Lon0 + 2 * DLon};
+  SetPairs();
+}
+
+namespace {
+
+// Whether every value from lo to hi lies within a factor of two of c, on its
+// side of zero, so that its difference to c is exact.
+bool WithinTwice(Extended c, Extended lo, Extended hi) {
+  if (c > 0) return c / 2 <= lo && lo <= hi && hi <= 2 * c;
+  if (c < 0) return 2 * c <= lo && lo <= hi && hi <= c / 2;
+  return false;
+}
+
+}  // namespace
+
+void MapGeometry::SetPairs() {
+  PairWindow& w = pairs_;
+  w.Usable = SplitExtended(far_.LatLo, w.LatLoHi, w.LatLoLo) &
+             SplitExtended(far_.LatHi, w.LatHiHi, w.LatHiLo) &
+             SplitExtended(far_.LonLo, w.LonLoHi, w.LonLoLo) &
+             SplitExtended(far_.LonHi, w.LonHiHi, w.LonHiLo) &
+             SplitExtended(Lat0, w.Lat0Hi, w.Lat0Lo) & SplitExtended(Lon0, w.Lon0Hi, w.Lon0Lo) &
+             WithinTwice(Lat0, far_.LatLo, far_.LatHi) & WithinTwice(Lon0, far_.LonLo, far_.LonHi);
 }
 
 MapGeometry::Arrow MapGeometry::CourseArrow() const {

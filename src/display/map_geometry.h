@@ -52,9 +52,40 @@ struct MapGeometry {
   }
 
   // The pixel of a position, north up; offsets are cut toward zero.
-  MapPoint Project(Extended lat, Extended lon) const {
-    return {Cx + Cut(Over(ToDouble(lon - Lon0), dLon_) * Hx),
-            Cy - Cut(Over(ToDouble(lat - Lat0), dLat_) * Hy)};
+  MapPoint Project(Extended lat, Extended lon) const { return PixelOf(OffsetOf(lat, lon)); }
+
+  // A position's difference to the centre in degrees, as the pixel arithmetic
+  // takes it.
+  struct Offset {
+    double Lon = 0;
+    double Lat = 0;
+    friend bool operator==(const Offset&, const Offset&) = default;
+  };
+  Offset OffsetOf(Extended lat, Extended lon) const {
+    return {ToDouble(lon - Lon0), ToDouble(lat - Lat0)};
+  }
+
+  // The far window test and the projection on double pairs (a position as the
+  // nearest double and the rest, see ReferencePath), with the results of
+  // InFar and Project, for use only when PairsUsable(): every position of the
+  // far window then lies within a factor of two of the centre, on its side of
+  // zero, so its difference to the centre is exact in extended, and in doubles
+  // as the difference of the nearest doubles plus that of the rests; both
+  // round to the same double.
+  bool PairsUsable() const { return pairs_.Usable; }
+  bool InFarPair(double latHi, double latLo, double lonHi, double lonLo) const {
+    const PairWindow& w = pairs_;
+    return NotAbove(w.LatLoHi, w.LatLoLo, latHi, latLo) &
+           NotAbove(latHi, latLo, w.LatHiHi, w.LatHiLo) &
+           NotAbove(w.LonLoHi, w.LonLoLo, lonHi, lonLo) &
+           NotAbove(lonHi, lonLo, w.LonHiHi, w.LonHiLo);
+  }
+  Offset OffsetOfPair(double latHi, double latLo, double lonHi, double lonLo) const {
+    const PairWindow& w = pairs_;
+    return {(lonHi - w.Lon0Hi) + (lonLo - w.Lon0Lo), (latHi - w.Lat0Hi) + (latLo - w.Lat0Lo)};
+  }
+  MapPoint ProjectPair(double latHi, double latLo, double lonHi, double lonLo) const {
+    return PixelOf(OffsetOfPair(latHi, latLo, lonHi, lonLo));
   }
   // A north-up pixel turned about the centre, to the nearest pixel with halves
   // to the even one.
@@ -78,6 +109,16 @@ struct MapGeometry {
 
  private:
   void SetWindows();
+  void SetPairs();
+
+  MapPoint PixelOf(Offset o) const {
+    return {Cx + Cut(Over(o.Lon, dLon_) * Hx), Cy - Cut(Over(o.Lat, dLat_) * Hy)};
+  }
+  // Whether a <= b for the pairs of two extended values: rounding to the
+  // nearest double never reverses an order, and equal values have equal pairs.
+  static bool NotAbove(double aHi, double aLo, double bHi, double bLo) {
+    return (aHi < bHi) | ((aHi == bHi) & (aLo <= bLo));
+  }
 
   // The map's own conversions, inline because they run for every point of a
   // long reference path. What is not a number lands on 0 (the centre, for an
@@ -113,6 +154,14 @@ struct MapGeometry {
   };
   Window near_, far_;
   double dLat_ = 0, dLon_ = 0;
+
+  struct PairWindow {
+    bool Usable = false;
+    double LatLoHi = 0, LatLoLo = 0, LatHiHi = 0, LatHiLo = 0;
+    double LonLoHi = 0, LonLoLo = 0, LonHiHi = 0, LonHiLo = 0;
+    double Lat0Hi = 0, Lat0Lo = 0, Lon0Hi = 0, Lon0Lo = 0;
+  };
+  PairWindow pairs_;
 };
 
 }  // namespace ordax

@@ -6,11 +6,10 @@ namespace ordax {
 
 bool SearchReference(ReferencePath& ref, const MapGeometry& g) {
   if (ref.RefCount <= 0) return false;
-  const auto count = static_cast<Integer>(std::min<std::size_t>(
-      {static_cast<std::size_t>(ref.RefCount), ref.RefLat.size(), ref.RefLon.size()}));
+  const Integer count = std::min<Integer>(ref.RefCount, ReferencePath::kSize);
   for (Integer i = std::max<Integer>(ref.RefIndex, 0); i < count; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    if (g.InFar(ref.RefLat[k], ref.RefLon[k])) {
+    if (g.InFar(ref.Lat(k), ref.Lon(k))) {
       ref.RefIndex = i;
       return true;
     }

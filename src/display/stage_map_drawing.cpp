@@ -16,11 +16,24 @@ constexpr int kPenWidth = 2;
 template <bool HeadUp>
 void AddReference(const MapGeometry& g, const ReferencePath& ref, std::size_t first,
                   std::size_t count, MapDrawList& out) {
-  const Extended* lat = ref.RefLat.data();
-  const Extended* lon = ref.RefLon.data();
   for (std::size_t k = first + 1; k < count; ++k) {
-    if (!g.InFar(lat[k], lon[k])) continue;
-    const MapPoint p = g.Project(lat[k], lon[k]);
+    if (!g.InFar(ref.Lat(k), ref.Lon(k))) continue;
+    const MapPoint p = g.Project(ref.Lat(k), ref.Lon(k));
+    out.AddPoint(HeadUp ? g.Rotate(p) : p);
+  }
+}
+
+// The same line from the entries' double pairs, where the geometry allows it.
+template <bool HeadUp>
+void AddReferencePairs(const MapGeometry& g, const ReferencePath& ref, std::size_t first,
+                       std::size_t count, MapDrawList& out) {
+  const double* latHi = ref.LatHi();
+  const double* latLo = ref.LatLo();
+  const double* lonHi = ref.LonHi();
+  const double* lonLo = ref.LonLo();
+  for (std::size_t k = first + 1; k < count; ++k) {
+    if (!g.InFarPair(latHi[k], latLo[k], lonHi[k], lonLo[k])) continue;
+    const MapPoint p = g.ProjectPair(latHi[k], latLo[k], lonHi[k], lonLo[k]);
     out.AddPoint(HeadUp ? g.Rotate(p) : p);
   }
 }
@@ -48,16 +61,22 @@ void BuildStageMap(const MapSnapshot& s, const MapGeometry& g, const WayPoints& 
   for (const MapPoint& p : {arrow.Tip, arrow.Left, arrow.Right, arrow.Tip}) out.AddPoint(p);
 
   if (ref.RefCount > 0) {
-    const auto count = std::min<std::size_t>(
-        {static_cast<std::size_t>(ref.RefCount), ref.RefLat.size(), ref.RefLon.size()});
+    const auto count =
+        static_cast<std::size_t>(std::min<Integer>(ref.RefCount, ReferencePath::kSize));
     const auto first = static_cast<std::size_t>(std::max<Integer>(ref.RefIndex, 0));
     if (first < count) {
       out.BeginPolyline(kMapTeal, kPenWidth);
-      out.AddPoint(g.Place(ref.RefLat[first], ref.RefLon[first]));
+      out.AddPoint(g.Place(ref.Lat(first), ref.Lon(first)));
       // Entries outside the far window are left out, so the line joins the
       // inside entries on either side of a gap.
       out.ReservePoints(count - first);
-      if (g.HeadUp) {
+      if (g.PairsUsable() && ref.PairsExact()) {
+        if (g.HeadUp) {
+          AddReferencePairs<true>(g, ref, first, count, out);
+        } else {
+          AddReferencePairs<false>(g, ref, first, count, out);
+        }
+      } else if (g.HeadUp) {
         AddReference<true>(g, ref, first, count, out);
       } else {
         AddReference<false>(g, ref, first, count, out);

@@ -68,10 +68,11 @@ bool LoadReferencePath(ReferencePath& ref, const std::string& dataFolder, Extend
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t i = 0; i < n; ++i) {
       const unsigned char* record = data + i * PathRecord::kFileSize;
-      ref.RefLat[i] = DecodeX87(record + kLatOffset);
-      ref.RefLon[i] = DecodeX87(record + kLonOffset);
+      const Extended recLat = DecodeX87(record + kLatOffset);
+      const Extended recLon = DecodeX87(record + kLonOffset);
+      ref.Set(i, recLat, recLon);
       // A damaged file: the map must never project such a point.
-      if (!PlausiblePosition(ref.RefLat[i], ref.RefLon[i])) {
+      if (!PlausiblePosition(recLat, recLon)) {
         error = dataFolder + e.Name + ": record " + std::to_string(i) +
                 " holds no position on the earth: the file is damaged";
         return false;

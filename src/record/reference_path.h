@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/types.h"
@@ -8,15 +9,42 @@ namespace ordax {
 
 // The guide line of the stage map: the positions of an earlier recce, loaded
 // from its reference path file. Main thread only (load and stage map).
-struct ReferencePath {
+//
+// Beside each position it keeps the pair of doubles whose sum is that position
+// exactly, the first the nearest double and the second the rest. The map tests
+// and subtracts these in double precision, with the same results as in
+// extended and several times faster over a path of 36000 entries.
+class ReferencePath {
+ public:
   static constexpr int kSize = 36000;
 
-  ReferencePath() : RefLat(kSize), RefLon(kSize) {}
+  ReferencePath();
 
-  std::vector<Extended> RefLat;
-  std::vector<Extended> RefLon;
+  // Entry k (below kSize) and its double pair.
+  void Set(std::size_t k, Extended lat, Extended lon);
+  Extended Lat(std::size_t k) const { return lat_[k]; }
+  Extended Lon(std::size_t k) const { return lon_[k]; }
+
+  // The double pairs, kSize entries each.
+  const double* LatHi() const { return latHi_.data(); }
+  const double* LatLo() const { return latLo_.data(); }
+  const double* LonHi() const { return lonHi_.data(); }
+  const double* LonLo() const { return lonLo_.data(); }
+  // False while some entry has no exact pair (not a number, beyond the range
+  // of a double or too close to zero for its rest): the map then reads the
+  // extended positions.
+  bool PairsExact() const { return inexact_ == 0; }
+
   Integer RefCount = 0;  // 0: no reference path
   Integer RefIndex = 0;  // first position still near the car
+
+ private:
+  std::vector<Extended> lat_, lon_;
+  std::vector<double> latHi_, latLo_, lonHi_, lonLo_;
+  std::size_t inexact_ = 0;  // entries without an exact pair
 };
+
+// The nearest double to v and the rest, as a double; true when their sum is v.
+bool SplitExtended(Extended v, double& hi, double& lo);
 
 }  // namespace ordax

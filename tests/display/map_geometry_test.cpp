@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 #include "display/map_test_support.h"
+#include "record/reference_path.h"
 
 namespace ordax {
 namespace {
@@ -192,6 +196,97 @@ TEST(MapGeometry, AbsurdStateGivesBoundedPixels) {
         EXPECT_EQ(g.Project(c.pointLat, c.pointLon).Y, g.Cy);
       }
     }
+  }
+}
+
+// The double pairs of a reference path give the far window's answer and the
+// offset to the centre bit for bit as the extended positions do: positions
+// with full 64-bit significands all over and around the far window, the
+// window's bounds and their neighbours, in each quarter of the globe and at
+// the far north.
+TEST(MapGeometry, DoublePairsGiveTheExtendedWindowAndOffset) {
+  struct Centre {
+    const char* name;
+    Extended lat, lon;
+  } centres[] = {
+      {"the car", kCarLat, kCarLon},     {"south and west", -33.9L, -70.65L},
+      {"far north", 69.65L, 18.95L},     {"a power of two", 64, 128},
+      {"near Greenwich", 51.48L, 0.25L}, {"near the date line", -17.7L, 179.99L},
+  };
+  std::mt19937_64 random(20261225);
+  for (const Centre& c : centres) {
+    SCOPED_TRACE(c.name);
+    MapSnapshot s = test::CarSnapshot(37);
+    s.GpsLat = c.lat;
+    s.Track[0] = {c.lat, c.lon};
+    const MapGeometry g = MapGeometry::Make(kRecc, kRecc, s, true);
+    ASSERT_TRUE(g.PairsUsable());
+
+    std::vector<Extended> lats, lons;
+    for (const Extended k : {-2, 2}) {
+      const Extended lat = c.lat + k * g.DLat, lon = c.lon + k * g.DLon;
+      for (const Extended v : {std::nextafter(lat, -lat), lat, std::nextafter(lat, 2 * lat)}) {
+        lats.push_back(v);
+      }
+      for (const Extended v : {std::nextafter(lon, -lon), lon, std::nextafter(lon, 2 * lon)}) {
+        lons.push_back(v);
+      }
+    }
+    // Within 2.5 times the far window each way, every bit of the significand
+    // drawn at random.
+    std::uniform_int_distribution<uint64_t> bits;
+    for (int i = 0; i < 2000; ++i) {
+      const Extended u = std::ldexp(static_cast<Extended>(bits(random)), -64) * 2 - 1;
+      const Extended w = std::ldexp(static_cast<Extended>(bits(random)), -64) * 2 - 1;
+      lats.push_back(c.lat + u * 5 * g.DLat);
+      lons.push_back(c.lon + w * 5 * g.DLon);
+    }
+    int inside = 0;
+    for (std::size_t i = 0; i < lats.size(); ++i) {
+      for (const std::size_t j : {i, (i * 7 + 3) % lons.size()}) {
+        const Extended lat = lats[i], lon = lons[j];
+        double latHi = 0, latLo = 0, lonHi = 0, lonLo = 0;
+        ASSERT_TRUE(SplitExtended(lat, latHi, latLo) && SplitExtended(lon, lonHi, lonLo));
+        const bool in = g.InFar(lat, lon);
+        ASSERT_EQ(g.InFarPair(latHi, latLo, lonHi, lonLo), in)
+            << static_cast<double>(lat) << " " << static_cast<double>(lon);
+        if (!in) continue;
+        ++inside;
+        const MapGeometry::Offset extended = g.OffsetOf(lat, lon);
+        const MapGeometry::Offset pair = g.OffsetOfPair(latHi, latLo, lonHi, lonLo);
+        ASSERT_EQ(pair.Lat, extended.Lat) << static_cast<double>(lat);
+        ASSERT_EQ(pair.Lon, extended.Lon) << static_cast<double>(lon);
+        ASSERT_EQ(g.ProjectPair(latHi, latLo, lonHi, lonLo), g.Project(lat, lon));
+      }
+    }
+    EXPECT_GT(inside, 500);
+  }
+}
+
+// Where a far window reaches to or over zero, or the state holds no number,
+// the pairs are not used.
+TEST(MapGeometry, DoublePairsAreNotUsedWhereTheDifferenceMayRound) {
+  const Extended nan = NAN;
+  struct Case {
+    const char* name;
+    Extended lat, lon, scale;
+    bool usable;
+  } cases[] = {
+      {"the car", kCarLat, kCarLon, 500, true},
+      {"on the equator", 0, kCarLon, 500, false},
+      {"the window over the equator", 0.001L, kCarLon, 500, false},
+      {"the window over Greenwich", 51.48L, 0.001L, 500, false},
+      {"just north of the equator, clear of it", 0.05L, kCarLon, 500, true},
+      {"a scale as wide as the globe", kCarLat, kCarLon, 1e7L, false},
+      {"no latitude", nan, kCarLon, 500, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapSnapshot s = test::CarSnapshot();
+    s.GpsLat = c.lat;
+    s.Track[0] = {c.lat, c.lon};
+    s.StageMapScale = c.scale;
+    EXPECT_EQ(MapGeometry::Make(kRecc, kRecc, s, false).PairsUsable(), c.usable);
   }
 }
 

@@ -51,8 +51,7 @@ class StageMapTest : public ::testing::Test {
   }
   void SetReference(const std::vector<RallyData::LatLon>& entries, Integer index = 0) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      ref_.RefLat[i] = entries[i].Lat;
-      ref_.RefLon[i] = entries[i].Lon;
+      ref_.Set(i, entries[i].Lat, entries[i].Lon);
     }
     ref_.RefCount = static_cast<Integer>(entries.size());
     ref_.RefIndex = index;
@@ -303,6 +302,34 @@ TEST_F(StageMapTest, ReferenceLeftBehindIsDroppedForGood) {
   Draw();
   EXPECT_EQ(ref_.RefCount, 0);
   EXPECT_TRUE(ReferenceLine().empty());
+}
+
+// A long winding reference through and beyond the far window draws the same
+// line from its double pairs as from the extended positions, which it takes
+// while one entry (here outside the view) has no exact pair.
+TEST_F(StageMapTest, ReferenceFromDoublePairsDrawsAsFromExtended) {
+  std::vector<RallyData::LatLon> path;
+  for (int i = 0; i < 3000; ++i) {
+    path.push_back({NorthOf(kCarLat, 1300 * std::sin(i * 0.0031L)),
+                    EastOf(kCarLon, 1300 * std::sin(i * 0.0047L + 0.3L))});
+  }
+  path.push_back({NorthOf(kCarLat, 9000), kCarLon});
+  for (const bool headUp : {false, true}) {
+    SCOPED_TRACE(headUp ? "heading up" : "north up");
+    state_.GpsHeading = 37;
+    map_.SetHeadUp(headUp);
+    SetReference(path);
+    ASSERT_TRUE(ref_.PairsExact());
+    Draw();
+    const std::vector<MapPoint> fromPairs = ReferenceLine();
+    EXPECT_GT(fromPairs.size(), 500u);
+
+    SetReference(path);
+    ref_.Set(path.size() - 1, 1e-4000L, kCarLon);
+    ASSERT_FALSE(ref_.PairsExact());
+    Draw();
+    EXPECT_EQ(ReferenceLine(), fromPairs);
+  }
 }
 
 // What the state may hold after a wild `set` or a corrupt file: the map draws

@@ -97,9 +97,8 @@ TEST_F(ReferencePathTest, SizesGiveUpTo36000Positions) {
     EXPECT_EQ(ref.RefCount, c.count);
     EXPECT_EQ(ref.RefIndex, 0);
     if (c.count > 0) {
-      EXPECT_EQ(ref.RefLat[static_cast<std::size_t>(c.count - 1)],
-                35.5L + (c.count - 1) * 0.00001L);
-      EXPECT_EQ(ref.RefLon[static_cast<std::size_t>(c.count - 1)], 136.25L);
+      EXPECT_EQ(ref.Lat(static_cast<std::size_t>(c.count - 1)), 35.5L + (c.count - 1) * 0.00001L);
+      EXPECT_EQ(ref.Lon(static_cast<std::size_t>(c.count - 1)), 136.25L);
     }
   }
 }
@@ -199,8 +198,8 @@ TEST_F(ReferencePathTest, StoredRecceIsFoundFromItsStart) {
     ASSERT_TRUE(LoadReferencePath(ref, dir.Path(), place.lat + 0.001L, place.lon - 0.001L,
                                   kEarthRadius, error));
     ASSERT_EQ(ref.RefCount, 40);
-    EXPECT_EQ(ref.RefLat[39], place.lat + 39 * 0.0001L);
-    EXPECT_EQ(ref.RefLon[0], place.lon);
+    EXPECT_EQ(ref.Lat(39), place.lat + 39 * 0.0001L);
+    EXPECT_EQ(ref.Lon(0), place.lon);
   }
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "record/day_track.h"
 #include "record/mark_ring.h"
 #include "record/path_buffers.h"
+#include "record/reference_path.h"
 #include "support/extended_near.h"
 
 namespace ordax {
@@ -136,6 +139,54 @@ TEST_F(DayTrackTest, StopsGrowingWhenFull) {
   }
   EXPECT_EQ(track.DayTrackCount, DayTrack::kSize);
   EXPECT_EQ(track.Records.size(), static_cast<std::size_t>(DayTrack::kSize));
+}
+
+}  // namespace
+}  // namespace ordax
+
+namespace ordax {
+namespace {
+
+TEST(ReferencePath, DoublePairsAreExactOrSaidNotToBe) {
+  const Extended inf = INFINITY;
+  struct Case {
+    const char* name;
+    Extended value;
+    bool exact;
+  } cases[] = {
+      {"a double", 136.25L, true},
+      {"all 64 bits", 35.5L + 0x1.2345p-50L, true},
+      {"negative, no double", -70.65L, true},
+      {"below the doubles", 1e-4000L, false},
+      {"beyond the doubles", 1e4000L, false},
+      {"infinite", inf, false},
+      {"not a number", static_cast<Extended>(NAN), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double hi = 0, lo = 0;
+    EXPECT_EQ(SplitExtended(c.value, hi, lo), c.exact);
+    if (c.exact) {
+      EXPECT_EQ(static_cast<Extended>(hi) + lo, c.value);
+      EXPECT_EQ(hi, static_cast<double>(c.value));
+    }
+  }
+
+  // The path says its pairs are exact until an entry without one is set, and
+  // again once that entry is overwritten.
+  ReferencePath ref;
+  EXPECT_TRUE(ref.PairsExact());
+  ref.Set(7, 35.5L, 136.25L);
+  ref.Set(8, 35.5L, 1e-4000L);
+  ref.Set(9, inf, 136.25L);
+  EXPECT_FALSE(ref.PairsExact());
+  ref.Set(8, 35.6L, 136.3L);
+  EXPECT_FALSE(ref.PairsExact());
+  ref.Set(9, 35.7L, 136.3L);
+  EXPECT_TRUE(ref.PairsExact());
+  EXPECT_EQ(ref.Lat(9), 35.7L);
+  EXPECT_EQ(ref.Lon(8), 136.3L);
+  EXPECT_EQ(ref.LatHi()[9], static_cast<double>(35.7L));
 }
 
 }  // namespace

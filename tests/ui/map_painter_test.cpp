@@ -119,8 +119,7 @@ TEST_F(MapPainterTest, MarkOnTheWindowEdgeIsPaintedAtTheTop) {
 
 TEST_F(MapPainterTest, ReferenceLeftBehindStaysOffTheMap) {
   for (int i = 0; i < 40; ++i) {
-    ref_.RefLat[static_cast<std::size_t>(i)] = NorthOf(kCarLat, 20 * i);
-    ref_.RefLon[static_cast<std::size_t>(i)] = EastOf(kCarLon, 30);
+    ref_.Set(static_cast<std::size_t>(i), NorthOf(kCarLat, 20 * i), EastOf(kCarLon, 30));
   }
   ref_.RefCount = 40;
   // 30 m east: x = 229 + trunc(30 / 500 * 229) = 242, northward from the car.
