@@ -3,7 +3,9 @@
 #     PROGRAMS (comma-separated), the desktop entry with its icon and the
 #     autostart entry, each entry starting a program that is installed.
 #   MODE=deb: CPack's .deb of BUILD, made in WORK, holds the same under /usr and
-#     depends on the fonts (and, with SHLIBDEPS, on Qt's libraries).
+#     depends on the fonts (and, with SHLIBDEPS and the window, on Qt's
+#     libraries).
+cmake_policy(SET CMP0057 NEW)
 string(REPLACE "," ";" programs "${PROGRAMS}")
 set(files share/applications/ordax-car.desktop share/icons/hicolor/scalable/apps/ordax-car.svg
           share/ordax-car/autostart/ordax-car.desktop share/doc/ordax-car/README.md)
@@ -69,7 +71,8 @@ elseif(MODE STREQUAL "deb")
   run(${DPKG_DEB} --field ${debs} Package Depends)
   set(control "${out}")
   set(wanted "Package: ordax-car" "fonts-ipafont-gothic")
-  if(SHLIBDEPS)
+  # The window's libraries, where the build has the window (not without Qt).
+  if(SHLIBDEPS AND "ordax-car" IN_LIST programs)
     list(APPEND wanted "libqt6widgets6" "libxcb1")
   endif()
   foreach(w ${wanted})
