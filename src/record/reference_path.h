@@ -13,7 +13,7 @@ namespace ordax {
 // Beside each position it keeps the pair of doubles whose sum is that position
 // exactly, the first the nearest double and the second the rest. The map tests
 // and subtracts these in double precision, with the same results as in
-// extended and several times faster over a path of 36000 entries.
+// extended and in about half the time over a path of 36000 entries.
 class ReferencePath {
  public:
   static constexpr int kSize = 36000;
