@@ -141,12 +141,6 @@ TEST_F(DayTrackTest, StopsGrowingWhenFull) {
   EXPECT_EQ(track.Records.size(), static_cast<std::size_t>(DayTrack::kSize));
 }
 
-}  // namespace
-}  // namespace ordax
-
-namespace ordax {
-namespace {
-
 TEST(ReferencePath, DoublePairsAreExactOrSaidNotToBe) {
   const Extended inf = INFINITY;
   struct Case {
