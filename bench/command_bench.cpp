@@ -44,10 +44,8 @@ struct Memo final : LogMemo {
 
 struct Rig {
   explicit Rig(Integer phase)
-      : clock(EncodeDate(2024, 5, 18) + 0.4, -540),
-        session(clock, errors, "https://m"),
-        map(session.State(), session.Marks(), session.Ways(), session.Reference(), canvas) {
-    session.SetStageMap(&map);
+      : clock(EncodeDate(2024, 5, 18) + 0.4, -540), session(clock, errors, "https://m") {
+    session.SetMapCanvas(&canvas);
     session.PageControl1Change(kPageStg, memo);
     {
       const FixGuard guard(session.State());
@@ -118,7 +116,6 @@ struct Rig {
   Silent errors;
   TripSession session;
   NullCanvas canvas;
-  StageMap map;
   Closing prompts;
   Memo memo;
   long long fix = 0;

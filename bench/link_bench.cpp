@@ -26,7 +26,6 @@
 #include "engine/recorder.h"
 #include "engine/sentence_processor.h"
 #include "gps/command_frame.h"
-#include "gps/gps_line_list.h"
 #include "gps/qt_main_thread.h"
 #include "gps/receive_path.h"
 #include "gps/serial_link.h"
@@ -106,22 +105,27 @@ struct PtyPair {
 };
 
 // From the write of a sentence's last byte to the end of its ProcessSentence,
-// through the real link: receive thread, hand-over to this (main) thread's event
-// loop for the nine-line list, then the sentence processor.
+// through the real link: receive thread, the nine-line list watched as on the
+// GPS page (its notices read on this thread's event loop), then the sentence
+// processor.
 void BM_SentenceLatency(benchmark::State& st) {
   const int epochs = gLatencySeconds * 5;
   for (auto _ : st) {
     PtyPair pty;
     Engine engine;
     QtMainThread main;
-    GpsLineList list;
     SerialLink link(main, PortScan{{}, {pty.slave}});
+    uint64_t shown = 0;
     std::mutex lock;
     std::vector<Clock::time_point> written;
     std::vector<Clock::time_point> processed;
     written.reserve(epochs * 2);
     processed.reserve(epochs * 2);
-    link.SetDisplay([&](const std::string& line) { list.Insert(line); });
+    link.SetLinesArrived([&] {
+      bool overflowed = false;
+      benchmark::DoNotOptimize(link.GpsLines().Since(shown, overflowed));
+    });
+    link.SetLinesWatched(true);
     link.SetSentenceSink([&](std::string_view line) {
       engine.processor.ProcessSentence(line);
       const auto now = Clock::now();

@@ -94,7 +94,7 @@ void Report(benchmark::State& st, std::vector<double>& us) {
 void BM_MapBuild(benchmark::State& st) {
   Scene scene;
   NoCanvas canvas;
-  StageMap map(scene.state, scene.marks, scene.ways, scene.ref, canvas);
+  StageMap map(scene.state, scene.marks, scene.ways, scene.ref, &canvas);
   std::vector<double> us;
   for (auto _ : st) {
     scene.Rearm();
@@ -135,7 +135,7 @@ BENCHMARK(BM_MapPaint)->Unit(benchmark::kMicrosecond);
 void BM_MapDrawAndPaint(benchmark::State& st) {
   Scene scene;
   MapImageCanvas canvas;
-  StageMap map(scene.state, scene.marks, scene.ways, scene.ref, canvas);
+  StageMap map(scene.state, scene.marks, scene.ways, scene.ref, &canvas);
   std::vector<double> us;
   for (auto _ : st) {
     scene.Rearm();

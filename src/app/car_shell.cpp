@@ -38,12 +38,13 @@ CarShell::~CarShell() {
 }
 
 FormMain& CarShell::FormCreate(const std::string& programFolder, std::string mapBaseUrl,
-                               FormMain::Options options) {
+                               FormMain::Options options, PortScan ports) {
   session_ = std::make_unique<TripSession>(clock_, dialogs_, std::move(mapBaseUrl));
   session_->StartUp(programFolder);
   feed_.Start(session_->State());
-  window_ = std::make_unique<FormMain>(*session_, std::move(options), &dialogs_);
+  window_ = std::make_unique<FormMain>(*session_, options, &dialogs_);
   window_->SetShell(this);
+  gps_ = std::make_unique<GpsLink>(*session_, *window_, dialogs_, std::move(ports));
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive) ApplicationDeactivate();
@@ -75,7 +76,7 @@ bool CarShell::FormCloseQuery() {
     asking_ = false;
   }
   if (!yes) window_->StartCycle();
-  if (session_->SelectedPage() == kPageLog) session_->Pages().TakeOverMemo(*window_);
+  if (session_->SelectedPage() == kPageLog) session_->Pages().TakeOverMemo(window_->Memo());
   return yes;
 }
 
@@ -85,7 +86,7 @@ void CarShell::FormClose() {
   deactivateDelay_.stop();
   closeRetry_.stop();
   // No sentence changes the state while the day's files are written.
-  window_->Link().SetRxPause(true);
+  gps_->SetRxPause(true);
   session_->SaveFilesAtExit();
   feed_.Stop();
   std::this_thread::sleep_for(std::chrono::milliseconds(kExitPauseMs));
@@ -101,10 +102,11 @@ void CarShell::FormDestroy() {
     feed_.Stop();
     closed_ = true;
   }
-  window_->Link().ClosePort();
+  gps_->ClosePort();
   std::this_thread::sleep_for(std::chrono::milliseconds(kExitPauseMs));
-  // The connection sequence and the port list go with the window, the event
-  // log with the session.
+  // The connection sequence and the port list go with the link, the event log
+  // with the session.
+  gps_.reset();
   window_.reset();
   session_.reset();
 }

@@ -8,6 +8,7 @@
 
 #include "app/feed_control.h"
 #include "app/front_keeping.h"
+#include "app/gps_link.h"
 #include "platform/clock.h"
 #include "session/trip_session.h"
 #include "ui/form_main.h"
@@ -41,11 +42,11 @@ class CarShell final : public QObject, public WindowShell {
 
   // FormCreate, in order: the session's start-up (time-zone bias, folders and
   // settings from `programFolder`, the empty event log, results table, marks and
-  // waypoints, TC start), the track feed, then the window with its port list,
-  // connection sequence and trip popup, the deactivation handler and
+  // waypoints, TC start), the track feed, then the window with its trip popup,
+  // the GPS link on `ports` wired to both, the deactivation handler and
   // TimerChkActv. Returns the window, not shown yet.
   FormMain& FormCreate(const std::string& programFolder, std::string mapBaseUrl,
-                       FormMain::Options options);
+                       FormMain::Options options, PortScan ports);
 
   // FormCloseQuery: refused, with a notice, while the companion's window is
   // up; deferred while a refresh tick is running (its TimerCycle stopped), and
@@ -57,7 +58,7 @@ class CarShell final : public QObject, public WindowShell {
   // written (a file that fails is shown, the ones after it are still written),
   // the feed stopped and waited for.
   void FormClose() override;
-  // FormDestroy: the port closed, then the window and the session go.
+  // FormDestroy: the port closed, then the link, the window and the session go.
   void FormDestroy();
 
   // A termination signal (shutdown, the ignition off): the program ends as an
@@ -72,6 +73,7 @@ class CarShell final : public QObject, public WindowShell {
 
   TripSession& Session() { return *session_; }
   FormMain& Window() { return *window_; }
+  GpsLink& Gps() { return *gps_; }
   const QTimer& TimerChkActv() const { return timerChkActv_; }
   bool ForegroundBusy() const { return foregroundBusy_; }
 
@@ -86,6 +88,7 @@ class CarShell final : public QObject, public WindowShell {
   CompanionLookup companionOpen_;
   std::unique_ptr<TripSession> session_;
   std::unique_ptr<FormMain> window_;
+  std::unique_ptr<GpsLink> gps_;
   QTimer timerChkActv_;
   QTimer deactivateDelay_;
   // Comes back to a close that had to wait for a refresh tick.

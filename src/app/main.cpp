@@ -64,10 +64,11 @@ int main(int argc, char** argv) {
   });
 
   ordax::FormMain::Options windowOptions;
-  windowOptions.Ports.extraDevices = options.Ports;
   windowOptions.StartPage = static_cast<ordax::PageIndex>(options.StartPage);
+  ordax::PortScan ports;
+  ports.extraDevices = options.Ports;
   ordax::FormMain& window = shell.FormCreate(
-      ordax::ProgramFolder(), ordax::MapBaseUrlFromEnvironment(), std::move(windowOptions));
+      ordax::ProgramFolder(), ordax::MapBaseUrlFromEnvironment(), windowOptions, std::move(ports));
   dialogs.SetParent(&window);
   ordax::CloseOnTerminationSignals([&shell] { shell.EndBySignal(); });
 
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
   if (options.Open) {
     // Pressed once the window is up, as a car PC's autostart would.
     QObject::connect(&window, &ordax::FormMain::firstFramePainted, &window,
-                     [&window] { window.Sequence().ButtonGpsClick(); });
+                     [&shell] { shell.Gps().ButtonGpsClick(); });
   }
   if (options.Fullscreen) {
     window.ShowFullScreenOnItsScreen();

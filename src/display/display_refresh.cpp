@@ -1,12 +1,27 @@
 #include "display/display_refresh.h"
 
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <optional>
 
 #include "display/pages.h"
 #include "display/stage_auto_start.h"
 
 namespace ordax {
+
+namespace {
+
+// The whole second of the PC clock's `now`, for telling a new one; a clock that
+// reads no time at all has one second for ever.
+long long WholeSecond(Timestamp now) {
+  constexpr double kSecondsPerDay = 86400;
+  const double second = std::floor(now * kSecondsPerDay);
+  if (!(second > -1e18 && second < 1e18)) return std::numeric_limits<long long>::min();
+  return static_cast<long long>(second);
+}
+
+}  // namespace
 
 DisplayRefresh::DisplayRefresh(ViewSet& view, RallyState& state, Clock& pcClock, Recorder& recorder,
                                DirectionButtons& buttons, MessageSink& errors,
@@ -53,47 +68,71 @@ void DisplayRefresh::TimerCycleTimer(int pageIndex) {
   if (timer_ != nullptr) Guarded([&] { timer_->StopCycle(); });
   failed_ = false;
 
+  const bool stg = pageIndex == kPageStg;
+  const bool recc = pageIndex == kPageRecc;
+  const MapBox box = stg ? MapBox::Ss : MapBox::Recc;
   // Under the lock: the header flags, the automatic start, the page's own
-  // writes to the state, the flash counters, and a copy of what is shown.
+  // writes to the state, the flash counters, and a copy of what is shown, the
+  // map's included, when anything is to be shown.
   HeaderBar::Flags flags;
   bool due = false;
   bool started = false;
+  bool copied = false;
+  bool newSecond = false;
   FlashTable::Rows flashEnds = 0;
-  std::optional<RallyData> shown;
+  Timestamp now = 0;
   Guarded([&] {
-    const Timestamp now = clock_.Now();
+    now = clock_.Now();
     const FixGuard guard(state_);
     flags = HeaderBar::TakeFlags(guard);
     due = HeaderBar::PageRefreshDue(flags);
+    if (!flags.Connected) {
+      // Without a receiver only the co-driver and the PC clock change what the
+      // pages show; the clock shows whole seconds.
+      const long long second = WholeSecond(now);
+      newSecond = second != lastSecond_;
+      due = newSecond || invalid_ || pageIndex != lastPage_;
+      lastSecond_ = second;
+    }
     started = StartArmedStage(guard, recorder_, buttons_, now);
-    if (due && pageIndex == kPageStg) {
+    if (due && stg) {
       SsPanels::Apply(guard);
       TcPanels::Apply(guard);
     }
     flashEnds = flash_.CountDown(guard);
-    shown = state_.Snapshot();
-  });
-
-  if (shown) {
-    const RallyData& s = *shown;
-    Guarded([&] {
-      header_.Write(flags, s, clock_.Now());
-      if (started && pageIndex == kPageStg) ss_.WriteStarted(s);
-    });
-    if (due && pageIndex == kPageStg) {
-      Guarded([&] {
-        ss_.Write(s);
-        tc_.Write(s);
-        stgMap_.Write(s);
-      });
-      if (map_ != nullptr) Guarded([&] { map_->DrawStageMap(MapBox::Ss); });
-    } else if (due && pageIndex == kPageRecc) {
-      Guarded([&] { recc_.WriteBeforeMap(s); });
-      if (map_ != nullptr) Guarded([&] { map_->DrawStageMap(MapBox::Recc); });
-      Guarded([&] { recc_.WriteTrips(s); });
+    const bool map = due && (stg || recc) && map_ != nullptr;
+    if (flags.NewFix || flags.AltNew || (started && stg) || (due && (stg || recc))) {
+      shown_ = state_;
+      copied = true;
+      if (map) map_->Take(guard, box);
     }
-    Guarded([&] { flash_.Write(flashEnds); });
+  });
+  if (!flags.Connected) {
+    invalid_ = false;
+    lastPage_ = pageIndex;
+  } else {
+    // Back without a receiver later: refresh at once.
+    lastPage_ = -1;
   }
+
+  const RallyData& s = shown_;
+  Guarded([&] {
+    if (copied || newSecond || flags.Lost) header_.Write(flags, s, now);
+    if (started && stg) ss_.WriteStarted(s);
+  });
+  if (copied && due && stg) {
+    Guarded([&] {
+      ss_.Write(s);
+      tc_.Write(s);
+      stgMap_.Write(s);
+    });
+    if (map_ != nullptr) Guarded([&] { map_->Draw(MapBox::Ss); });
+  } else if (copied && due && recc) {
+    Guarded([&] { recc_.WriteBeforeMap(s); });
+    if (map_ != nullptr) Guarded([&] { map_->Draw(MapBox::Recc); });
+    Guarded([&] { recc_.WriteTrips(s); });
+  }
+  if (flashEnds != 0) Guarded([&] { flash_.Write(flashEnds); });
 
   if (pathSave_) Guarded(pathSave_);
   if (!failed_) lastFailure_.clear();

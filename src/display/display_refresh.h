@@ -24,10 +24,13 @@ namespace ordax {
 
 // The refresh tick, TimerCycleTimer: the header, the automatic stage start, the
 // page refresh of the selected page with its stage map, the flash countdowns
-// and the deferred path save, in that order. Under FixLock it applies its own
-// writes to the state and copies what it shows; it formats and writes the view
-// after releasing the lock, and draws the map without holding it. A failure in
-// one step is shown and the others still run, so the refresh never stops.
+// and the deferred path save, in that order. It holds FixLock once, to apply
+// its own writes to the state and copy what it shows, the stage map's part
+// too; it formats and writes the view and draws the map after releasing it. A
+// tick with nothing new to show (no fix, no altitude, no start, no flash that
+// ends; without a receiver, no new second of the PC clock and nothing changed
+// by the co-driver) copies nothing and writes nothing. A failure in one step is
+// shown and the others still run, so the refresh never stops.
 class DisplayRefresh {
  public:
   // `pathSave` stores a finished path when one waits (the session's
@@ -39,6 +42,9 @@ class DisplayRefresh {
 
   // The stage map's part of the page refresh; none draws nothing.
   void SetStageMap(StageMapStep* map) { map_ = map; }
+  // Something the pages show may have changed outside the receive thread (a
+  // command, a new data folder): the next tick without a receiver shows it.
+  void Invalidate() { invalid_ = true; }
   // TimerCycle, stopped and restarted around each tick; none for a caller that
   // schedules the ticks itself.
   void SetCycleTimer(CycleTimer* timer) { timer_ = timer; }
@@ -75,6 +81,13 @@ class DisplayRefresh {
 
   bool failed_ = false;  // a step of this tick failed
   std::string lastFailure_;
+
+  // What the state held at the last copy, reused so that a copy allocates nothing.
+  RallyData shown_;
+  // Without a receiver: what the pages were last refreshed for.
+  bool invalid_ = true;
+  int lastPage_ = -1;
+  long long lastSecond_ = -1;  // of the PC clock, WholeSecond
 };
 
 }  // namespace ordax

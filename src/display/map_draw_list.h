@@ -45,6 +45,7 @@ struct MapItem {
   MapPoint At;
   uint32_t First = 0;  // Polyline: first point; Text: index into Texts
   uint32_t Count = 0;  // Polyline: number of points
+  friend bool operator==(const MapItem&, const MapItem&) = default;
 };
 
 // The stage map as plain drawing operations in box pixels, for one box. The
@@ -79,6 +80,9 @@ struct MapDrawList {
 
   std::string_view TextOf(const MapItem& item) const { return Texts[item.First]; }
   const MapPoint* PointsOf(const MapItem& item) const { return Points.data() + item.First; }
+
+  // The same drawing, item for item.
+  friend bool operator==(const MapDrawList&, const MapDrawList&) = default;
 };
 
 }  // namespace ordax

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "engine/rally_state.h"
+
 namespace ordax {
 
 // The two paint boxes of the stage map: PaintBoxSS on the Stg page and
 // PaintBoxRecc on the Recc page.
 enum class MapBox { Ss, Recc };
 
-// The stage map's part of a refresh tick: draws the box at once, not merely
-// scheduling a repaint. Called on the main thread without FixLock held; the map
-// takes the lock itself while it copies what it draws.
+// The stage map's part of a refresh tick, in two halves around the tick's one
+// hold of FixLock: Take copies what the map of a box shows while the tick holds
+// the lock; Draw builds that map after the lock is released and paints it at
+// once, not merely scheduling a repaint. Main thread.
 class StageMapStep {
  public:
   virtual ~StageMapStep() = default;
-  virtual void DrawStageMap(MapBox box) = 0;
+  virtual void Take(const FixGuard& lock, MapBox box) = 0;
+  virtual void Draw(MapBox box) = 0;
 };
 
 }  // namespace ordax

@@ -3,7 +3,6 @@
 namespace ordax {
 
 void TComRxThred::Start() {
-  finished_.store(false, std::memory_order_release);
   deviceGone_.store(false, std::memory_order_release);
   thread_ = std::jthread([this](std::stop_token stop) { Execute(stop); });
 }
@@ -33,7 +32,6 @@ void TComRxThred::Execute(std::stop_token stop) {
       idle_.wait(guard, stop, [] { return false; });
     }
   }
-  finished_.store(true, std::memory_order_release);
 }
 
 }  // namespace ordax

@@ -26,8 +26,6 @@ class TComRxThred {
 
   void Start();
   void RequestStop();
-  // True once the thread body has returned; Join() then does not wait.
-  bool Finished() const { return finished_.load(std::memory_order_acquire); }
   // True once a read has failed.
   bool DeviceGone() const { return deviceGone_.load(std::memory_order_acquire); }
   void Join();
@@ -38,7 +36,6 @@ class TComRxThred {
   SerialPort& port_;
   ReceivePath& path_;
   std::function<void()> gone_;
-  std::atomic<bool> finished_{false};
   std::atomic<bool> deviceGone_{false};
   std::mutex idleLock_;
   std::condition_variable_any idle_;

@@ -1,27 +1,40 @@
 #pragma once
 
-#include <deque>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ordax {
 
 // What the list box ListBoxGpsText on the GPS page shows: the newest nine "$GP"
-// lines, newest on top. The window copies Lines() into the box and, when
-// ScrollToTop() says so, scrolls it to the top.
+// lines and link notices, newest on top. The receive thread inserts while the
+// page may be hidden; the main thread asks for what came since it last looked,
+// so the box takes one row per new line, and for all of them when the page
+// opens. Insert reuses the storage of the line it drops, so the receive thread
+// allocates nothing here once the list is full of lines of their usual length.
 class GpsLineList {
  public:
   static constexpr std::size_t kMaxLines = 9;
 
+  // Any thread.
   void Insert(std::string_view line);
-  const std::deque<std::string>& Lines() const { return lines_; }
-  // True after each insertion, until the window has taken it.
-  bool ScrollToTop() const { return scrollToTop_; }
-  void ScrolledToTop() { scrollToTop_ = false; }
+  // Every line kept, newest first.
+  std::vector<std::string> Lines() const;
+  // The lines inserted since the call that returned `seen` (0: since the
+  // start), newest first, at most kMaxLines; `seen` moves on to now. More than
+  // kMaxLines since then is told by `overflowed`: the older ones are gone.
+  std::vector<std::string> Since(uint64_t& seen, bool& overflowed) const;
+  // How many lines were ever inserted.
+  uint64_t Count() const;
 
  private:
-  std::deque<std::string> lines_;
-  bool scrollToTop_ = false;
+  mutable std::mutex lock_;
+  std::array<std::string, kMaxLines> ring_;
+  uint64_t count_ = 0;  // ring_[(count_ - 1) % kMaxLines] is the newest
 };
 
 }  // namespace ordax

@@ -17,20 +17,33 @@ void ReceivePath::SetRxPause(bool pause) {
   rxPause_.store(pause, std::memory_order_release);
 }
 
+void ReceivePath::SetWatched(bool watched) {
+  watched_.store(watched, std::memory_order_release);
+  if (watched) Notify();
+}
+
+void ReceivePath::Notify() {
+  if (!mainThread_ || !arrived_) return;
+  // One notice at a time: lines that come before it runs are in the list it reads.
+  if (noticeQueued_.exchange(true, std::memory_order_acq_rel)) return;
+  mainThread_->Queue([this] {
+    noticeQueued_.store(false, std::memory_order_release);
+    if (Watched()) arrived_();
+  });
+}
+
 void ReceivePath::Dispatch(std::string_view line) {
   if (line.substr(0, 5) == "$PMTK") {
     if (mtkSink_) mtkSink_(line);
   } else if (line.substr(0, 3) == "$GP") {
     lastGpsLine_.assign(line);
-    if (display_ && mainThread_) {
-      mainThread_->RunAndWait([this] {
-        if (!RxPause()) display_(lastGpsLine_);
-      });
-    }
     // Not under FixLock: the sink takes it itself, and the main thread never
     // holds FixLock while it raises the pause.
     std::lock_guard<std::mutex> guard(dispatchLock_);
-    if (!RxPause() && sentenceSink_) sentenceSink_(lastGpsLine_);
+    if (RxPause()) return;
+    lines_.Insert(lastGpsLine_);
+    if (Watched()) Notify();
+    if (sentenceSink_) sentenceSink_(lastGpsLine_);
   }
 }
 

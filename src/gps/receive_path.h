@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "gps/gps_line_list.h"
 #include "gps/line_assembler.h"
 #include "gps/main_thread.h"
 
@@ -14,25 +15,31 @@ namespace ordax {
 
 // What the receive thread does with the bytes it reads: assembles lines and
 // dispatches them. "$PMTK" lines go to the reply parser; "$GP" lines become
-// LastGpsLine, are shown on the main thread (which the thread waits for) and
-// then go to the sentence sink on this thread; every other line is dropped.
+// LastGpsLine, are kept in the raw-sentence list and then go to the sentence
+// sink on this thread; every other line is dropped.
+//
+// The main thread hears of new lines only while it watches the list (the GPS
+// page shows): one queued notice at a time, which the receive thread never
+// waits for, so the window can neither hold up a sentence nor be woken for
+// lines it does not show.
 //
 // While RxPause is raised every byte is discarded, and with it the line being
-// gathered, whose bytes are now lost. Raising the pause also waits for a
-// sentence already being processed, so once SetRxPause(true) has returned no
-// sentence is processed until the pause is lowered again.
+// gathered, whose bytes are now lost. Raising the pause also waits for a line
+// already being dispatched, so once SetRxPause(true) has returned no sentence is
+// processed and no line is kept until the pause is lowered again.
 class ReceivePath {
  public:
   using LineSink = std::function<void(std::string_view line)>;
-  // Runs on the main thread with the line to show.
-  using Display = std::function<void(const std::string& lastGpsLine)>;
+  // Runs on the main thread once lines have come while watched.
+  using LinesArrived = std::function<void()>;
 
-  // `mainThread` may be null when nothing is displayed.
+  // `mainThread` may be null when nothing is watched.
   explicit ReceivePath(MainThread* mainThread) : mainThread_(mainThread) {}
 
   void SetSentenceSink(LineSink sink) { sentenceSink_ = std::move(sink); }
   void SetMtkSink(LineSink sink) { mtkSink_ = std::move(sink); }
-  void SetDisplay(Display display) { display_ = std::move(display); }
+  // Set before the receive thread runs.
+  void SetLinesArrived(LinesArrived arrived) { arrived_ = std::move(arrived); }
 
   void Receive(const char* bytes, std::size_t count);
   // The port was (re)opened: a line begun before is not continued.
@@ -41,20 +48,34 @@ class ReceivePath {
   void SetRxPause(bool pause);
   bool RxPause() const { return rxPause_.load(std::memory_order_acquire); }
 
+  // Main thread: whether it hears of new lines. Turning it on when lines came
+  // meanwhile tells at once (queued), so what it missed is shown.
+  void SetWatched(bool watched);
+  bool Watched() const { return watched_.load(std::memory_order_acquire); }
+
+  // The raw-sentence list; any thread.
+  GpsLineList& Lines() { return lines_; }
+  const GpsLineList& Lines() const { return lines_; }
+
   // Read these only while the receive thread is not running.
   const std::string& LastGpsLine() const { return lastGpsLine_; }
   const LineAssembler& Assembler() const { return assembler_; }
 
  private:
   void Dispatch(std::string_view line);
+  void Notify();
 
   MainThread* mainThread_;
   LineSink sentenceSink_;
   LineSink mtkSink_;
-  Display display_;
+  LinesArrived arrived_;
   LineAssembler assembler_;
   std::string lastGpsLine_;
+  GpsLineList lines_;
   std::atomic<bool> rxPause_{false};
+  std::atomic<bool> watched_{false};
+  // A notice is queued and has not run yet.
+  std::atomic<bool> noticeQueued_{false};
   std::mutex dispatchLock_;
 };
 

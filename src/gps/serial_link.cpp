@@ -58,12 +58,7 @@ bool SerialLink::OpenPort(std::string_view port, std::string_view bpsText) {
 
 void SerialLink::ClosePort() {
   if (!port_.IsOpen()) return;
-  rxThread_->RequestStop();
-  // The receive thread may be waiting for the main thread to show a line.
-  while (!rxThread_->Finished()) {
-    mainThread_.ServePending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  // The receive thread never waits for this one, so joining it cannot deadlock.
   rxThread_.reset();
   txThread_.reset();
   txQueue_.Discard();

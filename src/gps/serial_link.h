@@ -30,7 +30,7 @@ namespace ordax {
 class SerialLink {
  public:
   using SentenceSink = ReceivePath::LineSink;
-  using Display = ReceivePath::Display;
+  using LinesArrived = ReceivePath::LinesArrived;
   using OpenObserver = std::function<void(const std::string& device, bool opened)>;
 
   static constexpr long kDefaultBps = 115200;
@@ -41,8 +41,11 @@ class SerialLink {
 
   // "$GP" lines, on the receive thread (the app binds SentenceProcessor::ProcessSentence).
   void SetSentenceSink(SentenceSink sink) { rx_.SetSentenceSink(std::move(sink)); }
-  // Shows LastGpsLine, on the main thread while the receive thread waits.
-  void SetDisplay(Display display) { rx_.SetDisplay(std::move(display)); }
+  // New lines in Lines() while watched, told on the main thread (ReceivePath).
+  void SetLinesArrived(LinesArrived arrived) { rx_.SetLinesArrived(std::move(arrived)); }
+  void SetLinesWatched(bool watched) { rx_.SetWatched(watched); }
+  // The raw-sentence list of the GPS page.
+  GpsLineList& GpsLines() { return rx_.Lines(); }
   // Told of every open attempt, on the calling thread; for diagnostics.
   void SetOpenObserver(OpenObserver observer) { openObserver_ = std::move(observer); }
 
@@ -55,7 +58,7 @@ class SerialLink {
   // True on success and when a port is already open.
   bool OpenPort(std::string_view port, std::string_view bpsText);
   // Stops both threads and closes the port; nothing while closed. Main thread
-  // only: it serves the receive thread's pending hand-over while it waits.
+  // only.
   void ClosePort();
   bool IsOpen() const { return port_.IsOpen(); }
   // The device the open port is, as it was named when opened; empty while closed.

@@ -139,6 +139,9 @@ const std::array kTable = {
                  [](TripSession& s, const CommandPrompts&) { s.SpeedButtonNeutralClick(); }},
     CommandEntry{G::Press, "SpeedButtonMinus", A::Nothing, false,
                  [](TripSession& s, const CommandPrompts&) { s.SpeedButtonMinusClick(); }},
+    // GPS page
+    CommandEntry{G::Press, "CheckBoxTest", A::Nothing, false,
+                 [](TripSession& s, const CommandPrompts&) { s.CheckBoxTestClick(); }},
     // Data page
     CommandEntry{G::Press, "ButtonSsDatClr", A::YesCancel, false, &ButtonSsDatClr},
     CommandEntry{G::DblClick, "StringGridSs", A::ValueDialog, true, kRowTimeEdit},

@@ -5,6 +5,7 @@
 #include "session/data_folder.h"
 #include "session/link_buttons.h"
 #include "session/startup_exit_files.h"
+#include "stage/map_edits.h"
 #include "stage/rule_set.h"
 
 namespace ordax {
@@ -29,6 +30,16 @@ TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseU
                  // copies here, on the main thread, without FixLock held.
                  recovery_.Step(errors_);
                }),
+      directions_(view_),
+      csvPanel_(view_.Add("Panel1DbgCsv", Design(""))),
+      dataPath_(view_.Add("PanelDataPath",
+                          [] {
+                            ControlView strip = Design("");
+                            strip.BevelOuter = Bevel::Lowered;
+                            return strip;
+                          }())),
+      simulate_(view_.Add("CheckBoxTest", Design("Simulate"))),
+      map_(state_, marks_, *ways_, *ref_, nullptr),
       headUp_(view_),
       popup_(view_),
       pages_(log_),
@@ -36,7 +47,50 @@ TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseU
              *ref_,  *ways_, *results_, folders_, settings_, errors_} {
   results_->WriteHeadings();
   headUp_.SetHeadingUp(settings_.HeadUp);
+  map_.SetHeadUp(headUp_.HeadingUp());
   AddRuleSetButtons(view_);
+}
+
+void TripSession::TimerCycleTimer(int pageIndex) {
+  display_.TimerCycleTimer(pageIndex);
+  // The automatic start presses "+".
+  directions_.Write(buttons_);
+}
+
+void TripSession::SetMapCanvas(MapCanvas* canvas) {
+  map_.SetCanvas(canvas);
+  display_.SetStageMap(canvas != nullptr ? &map_ : nullptr);
+}
+
+void TripSession::ShowSettings() {
+  view_.SetCaption(dataPath_, folders_.DataFolder);
+  view_.SetBevel(csvPanel_, csv_.On ? Bevel::Lowered : Bevel::None);
+  bool fia = false, simulate = false;
+  Extended mapK = 1;
+  {
+    const FixGuard guard(state_);
+    fia = state_.FiaRules;
+    simulate = state_.CheckBoxTest;
+    mapK = state_.MapK;
+  }
+  ShowRuleSet(view_, fia);
+  view_.SetDown(simulate_, simulate);
+  WriteMapKLabels(view_, mapK);
+  display_.Invalidate();
+}
+
+void TripSession::Panel1DbgCsvDblClick() {
+  ordax::Panel1DbgCsvDblClick(csv_);
+  view_.SetBevel(csvPanel_, csv_.On ? Bevel::Lowered : Bevel::None);
+}
+
+void TripSession::CheckBoxTestClick() {
+  bool on = false;
+  {
+    const FixGuard guard(state_);
+    on = state_.CheckBoxTest = !state_.CheckBoxTest;
+  }
+  view_.SetDown(simulate_, on);
 }
 
 void TripSession::StartUp(const std::string& programFolder) {
@@ -46,18 +100,14 @@ void TripSession::StartUp(const std::string& programFolder) {
   }
   LoadFilesAtStartup(programFolder, folders_, settings_, state_, *results_, marks_, *ways_,
                      recovery_, errors_);
-  headUp_.SetHeadingUp(settings_.HeadUp);
-  bool fia = false;
-  {
-    const FixGuard guard(state_);
-    fia = state_.FiaRules;
-  }
-  ShowRuleSet(view_, fia);
+  SetHeadingUp(settings_.HeadUp);
+  ShowSettings();
 }
 
 void TripSession::UseDataFolder(const std::string& dataFolder) {
   folders_.DataFolder = WithTrailingSeparator(dataFolder);
   LoadDataFolderFiles(folders_.DataFolder, state_, *results_, marks_, *ways_, recovery_, errors_);
+  ShowSettings();
 }
 
 bool TripSession::HandlePathSaveRequest() {
@@ -67,12 +117,14 @@ bool TripSession::HandlePathSaveRequest() {
 
 void TripSession::PanelHeadUpClick() {
   headUp_.PanelHeadUpClick();
-  settings_.HeadUp = headUp_.HeadingUp();
+  SetHeadingUp(headUp_.HeadingUp());
 }
 
 void TripSession::SetHeadingUp(bool headingUp) {
   headUp_.SetHeadingUp(headingUp);
   settings_.HeadUp = headingUp;
+  map_.SetHeadUp(headingUp);
+  display_.Invalidate();
 }
 
 bool TripSession::SaveFilesAtExit() {
@@ -86,8 +138,10 @@ bool TripSession::SaveDataFolderFilesAtExit() {
 }
 
 bool TripSession::ButtonDataPathClick(FolderChooser& chooser) {
-  return ordax::ButtonDataPathClick(chooser, folders_, state_, *results_, marks_, *ways_, log_,
-                                    recovery_, clock_, errors_);
+  const bool moved = ordax::ButtonDataPathClick(chooser, folders_, state_, *results_, marks_,
+                                                *ways_, log_, recovery_, clock_, errors_);
+  ShowSettings();
+  return moved;
 }
 
 bool TripSession::ButtonURLClick(std::string_view caretLine, std::string& editUrl,
@@ -119,8 +173,10 @@ bool TripSession::Touch(Gesture what, std::string_view control, int row, KeypadH
   if (entry == nullptr) return false;
   // A hidden control (a button in its flash) is not there to be touched.
   const ControlView* v = view_.Get(control);
-  if (v == nullptr || (v->Visible && v->Enabled))
+  if (v == nullptr || (v->Visible && v->Enabled)) {
     entry->Run(*this, CommandPrompts{row, keypad, ask});
+    display_.Invalidate();
+  }
   return true;
 }
 
@@ -129,17 +185,24 @@ bool TripSession::RunCommand(Gesture what, std::string_view control, int row, Ke
   const CommandEntry* entry = FindCommand(what, control);
   if (entry == nullptr) return false;
   entry->Run(*this, CommandPrompts{row, keypad, ask});
+  display_.Invalidate();
   return true;
 }
 
 bool TripSession::SpeedButtonPlusClick() {
-  return ordax::SpeedButtonPlusClick(FixGuard(state_), buttons_);
+  const bool pressed = ordax::SpeedButtonPlusClick(FixGuard(state_), buttons_);
+  directions_.Write(buttons_);
+  return pressed;
 }
 bool TripSession::SpeedButtonNeutralClick() {
-  return ordax::SpeedButtonNeutralClick(FixGuard(state_), buttons_);
+  const bool pressed = ordax::SpeedButtonNeutralClick(FixGuard(state_), buttons_);
+  directions_.Write(buttons_);
+  return pressed;
 }
 bool TripSession::SpeedButtonMinusClick() {
-  return ordax::SpeedButtonMinusClick(FixGuard(state_), buttons_);
+  const bool pressed = ordax::SpeedButtonMinusClick(FixGuard(state_), buttons_);
+  directions_.Write(buttons_);
+  return pressed;
 }
 
 }  // namespace ordax

@@ -6,10 +6,12 @@
 #include <string_view>
 
 #include "display/cycle_timer.h"
+#include "display/direction_buttons_view.h"
 #include "display/display_refresh.h"
 #include "display/head_up_switch.h"
 #include "display/map_step.h"
 #include "display/page_switch.h"
+#include "display/stage_map.h"
 #include "display/trip_popup.h"
 #include "display/view_set.h"
 #include "engine/count_direction.h"
@@ -71,9 +73,11 @@ class TripSession {
   // stage start, page refresh with the stage map, flashes, then the path step
   // and the recovery copy (both only with a data folder). Main thread; never
   // throws, a failure is shown on `errors`.
-  void TimerCycleTimer(int pageIndex) { display_.TimerCycleTimer(pageIndex); }
-  // The stage map's step of the tick (none: no map is drawn).
-  void SetStageMap(StageMapStep* map) { display_.SetStageMap(map); }
+  void TimerCycleTimer(int pageIndex);
+  // Where the tick paints the stage map (none: no map is drawn).
+  void SetMapCanvas(MapCanvas* canvas);
+  // The stage map: its boxes' sizes, and a box drawn anew when it was resized.
+  StageMap& Map() { return map_; }
   // TimerCycle, stopped at the start of each tick and started again at its end.
   void SetCycleTimer(CycleTimer* timer) { display_.SetCycleTimer(timer); }
   // What the display logic writes; the window applies View().TakeChanged().
@@ -110,8 +114,11 @@ class TripSession {
   // The Log page's link buttons.
   bool ButtonURLClick(std::string_view caretLine, std::string& editUrl, UrlOpener& opener);
   bool SpeedButtonCurPosClick(UrlOpener& opener);
-  // The CSV switch of the GPS page.
-  void Panel1DbgCsvDblClick() { ordax::Panel1DbgCsvDblClick(csv_); }
+  // The CSV switch of the GPS page; its bevel shows it.
+  void Panel1DbgCsvDblClick();
+  // "Simulate" on the GPS page: CheckBoxTest, which the sentence processor
+  // reads, turned over; the box shows it.
+  void CheckBoxTestClick();
   // The co-driver's commands by control name (session/command_table.h). A
   // press is a touch: a control that is hidden or disabled is not reached and
   // nothing happens. A dialog or question the handler opens goes through
@@ -157,6 +164,8 @@ class TripSession {
  private:
   bool Touch(Gesture what, std::string_view control, int row, KeypadHost& keypad,
              Confirmation& ask);
+  // The GPS page's data folder strip and switches, and K, as they stand.
+  void ShowSettings();
 
   Clock& clock_;
   MessageSink& errors_;
@@ -178,6 +187,9 @@ class TripSession {
   Settings settings_;
   ViewSet view_;
   DisplayRefresh display_;
+  DirectionButtonsView directions_;
+  ViewSet::Id csvPanel_, dataPath_, simulate_;
+  StageMap map_;
   HeadUpSwitch headUp_;
   TripPopup popup_;
   PageSwitch pages_;

@@ -6,23 +6,20 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTextBlock>
 #include <QToolButton>
 #include <QUrl>
 #include <exception>
 #include <set>
 
-#include "files/settings_file.h"
 #include "results/results_buttons.h"
 #include "session/trip_session.h"
 #include "ui/control_builder.h"
 #include "ui/design_style.h"
+#include "ui/log_page.h"
 #include "ui/paint_box.h"
 #include "ui/panel_label.h"
 #include "ui/results_model.h"
@@ -61,24 +58,15 @@ FormMain::FormMain(TripSession& session, Options options, WindowDialogs* dialogs
       dialogs_(dialogs ? *dialogs : *ownDialogs_),
       mapCanvas_([this](MapBox box, const QImage& image) {
         (box == MapBox::Ss ? paintBoxSs_ : paintBoxRecc_)->ShowImage(image);
-      }),
-      stageMap_(session.State(), session.Marks(), session.Ways(), session.Reference(), mapCanvas_),
-      link_(mainThread_, std::move(options.Ports)),
-      sequence_(session.State(), link_, *this) {
+      }) {
   setObjectName("FormMain");
   setWindowTitle(kCaption);
   setFont(DesignFont(FontFace::Tahoma, kBaseFont));
   BuildWindow();
   tripDlg_ = new TripDlg(this);
+  views_ = new ViewBinding(*this, session_.View());
   ApplyScale(layout_.Scale());
   WireControls();
-
-  link_.SetSentenceSink([this](std::string_view line) { session_.ProcessSentence(line); });
-  link_.SetDisplay([this](const std::string& line) {
-    gpsLines_.Insert(line);
-    if (currentPage_ == kPageGps) SyncGpsList();
-  });
-  mainThread_.SetMessageHandler([this](unsigned message) { sequence_.OnMessage(message); });
 
   LoadControlsFromSession();
   pageControl_->setCurrentIndex(kPageGps);
@@ -90,15 +78,14 @@ FormMain::FormMain(TripSession& session, Options options, WindowDialogs* dialogs
   timerCycle_.setInterval(CycleTimer::kIntervalMs);
   timerCycle_.callOnTimeout([this] { TimerCycleTimer(); });
   session_.SetCycleTimer(this);
-  session_.SetStageMap(this);
+  session_.SetMapCanvas(&mapCanvas_);
   timerCycle_.start();
 }
 
 FormMain::~FormMain() {
   timerCycle_.stop();
   session_.SetCycleTimer(nullptr);
-  session_.SetStageMap(nullptr);
-  link_.ClosePort();
+  session_.SetMapCanvas(nullptr);
 }
 
 void FormMain::BuildWindow() {
@@ -129,14 +116,9 @@ void FormMain::BuildWindow() {
     design.build(builder);
     pageControl_->addTab(page, design.caption);
   }
-  logPage_ = Find<QWidget>("TabSheetLog");
-  logPage_->installEventFilter(this);
-  directionButtons_ = {Find<QToolButton>("SpeedButtonPlus"),
-                       Find<QToolButton>("SpeedButtonNeutral"),
-                       Find<QToolButton>("SpeedButtonMinus")};
+  logPage_ = new LogPage(*Find<QWidget>("TabSheetLog"), layout_);
 
-  gpsList_ = Find<QListWidget>("ListBoxGpsText");
-  for (std::size_t k = 0; k < GpsLineList::kMaxLines; ++k) gpsList_->addItem(QString());
+  gpsList_.emplace(*Find<QListWidget>("ListBoxGpsText"));
   paintBoxSs_ = Find<PaintBox>("PaintBoxSS");
   paintBoxRecc_ = Find<PaintBox>("PaintBoxRecc");
 
@@ -155,34 +137,19 @@ void FormMain::WireControls() {
 
   connect(Find<PanelLabel>("PanelHeadUp"), &PanelLabel::clicked, this, [this] {
     session_.PanelHeadUpClick();
-    stageMap_.SetHeadUp(session_.HeadingUp());
-    ApplyViews(false);
+    AfterCommand();
   });
   clicked("SpeedButtonCurPos", [this] { session_.SpeedButtonCurPosClick(dialogs_); });
-
-  clicked("ButtonGps", [this] { sequence_.ButtonGpsClick(); });
-  connect(Find<QCheckBox>("CheckBoxTest"), &QCheckBox::toggled, this, [this](bool on) {
-    const FixGuard guard(session_.State());
-    session_.State().CheckBoxTest = on;
-  });
   clicked("ButtonDataPath", [this] {
     session_.ButtonDataPathClick(dialogs_);
-    SyncDataPath();
-    results_->Sync();
+    AfterCommand();
   });
   doubleClicked("Panel1DbgCsv", [this] {
     session_.Panel1DbgCsvDblClick();
-    SyncCsvSwitch();
+    AfterCommand();
   });
 
-  clicked("ButtonURL", [this] {
-    auto* memo = Find<QPlainTextEdit>("MemoLog");
-    auto* edit = Find<QLineEdit>("EditURL");
-    std::string url = edit->text().toStdString();
-    if (session_.ButtonURLClick(memo->textCursor().block().text().toStdString(), url, dialogs_)) {
-      edit->setText(Q(url));
-    }
-  });
+  clicked("ButtonURL", [this] { logPage_->ButtonURLClick(session_, dialogs_); });
 
   clicked("ButtonSsDatSave", [this] {
     ButtonSsDatSaveClick(session_.Results(), session_.FileFolders().DataFolder, dialogs_, dialogs_);
@@ -193,8 +160,8 @@ void FormMain::WireControls() {
   for (PaintBox* box : {paintBoxSs_, paintBoxRecc_}) {
     const MapBox which = box == paintBoxSs_ ? MapBox::Ss : MapBox::Recc;
     connect(box, &PaintBox::repaintWanted, this, [this, which] {
-      SyncMapBoxes();
-      DrawStageMap(which);
+      TellMapBoxes();
+      session_.Map().DrawStageMap(which);
     });
   }
 
@@ -206,70 +173,31 @@ void FormMain::WireControls() {
   commands_->SetScale(layout_.Scale());
 
   connect(pageControl_, &QTabWidget::currentChanged, this, [this](int entered) {
-    session_.PageControl1Changing(*this);
+    session_.PageControl1Changing(*logPage_);
     currentPage_ = entered;
     PageControl1Change(entered);
+    emit pageChanged(entered);
   });
 }
 
+void FormMain::OnPress(const char* control, std::function<void()> handler) {
+  connect(Find<QAbstractButton>(control), &QAbstractButton::clicked, this,
+          [this, handler = std::move(handler)] {
+            handler();
+            ShowViews();
+          });
+}
+
 void FormMain::LoadControlsFromSession() {
+  // The settings' hidden fields; the session reads its settings, not these.
   const Settings& settings = session_.WindowSettings();
   Find<QLineEdit>("EditPort")->setText(Q(settings.EditPort));
   Find<QLineEdit>("EditBps")->setText(Q(settings.EditBps));
   Find<QCheckBox>("CheckBoxMTK")->setChecked(settings.CheckBoxMTK);
-  bool simulate = false;
-  Extended mapK = 1;
-  {
-    const FixGuard guard(session_.State());
-    simulate = session_.State().CheckBoxTest;
-    mapK = session_.State().MapK;
-  }
-  Find<QCheckBox>("CheckBoxTest")->setChecked(simulate);
   // The map button's hint names the map service.
   Find<QToolButton>("SpeedButtonCurPos")->setToolTip(QUrl(Q(session_.Log().MapBaseUrl())).host());
-  const QString k = Q(MapKCaption(mapK));
-  Find<QLabel>("LabelMapK")->setText(k);
-  Find<QLabel>("LabelMapK2")->setText(k);
-  SyncDirectionButtons();
-  SyncRuleButtons();
-  stageMap_.SetHeadUp(session_.HeadingUp());
-  SyncCsvSwitch();
-  SyncDataPath();
   results_->Sync();
-  ApplyViews(true);
-}
-
-// --- ConnectionView ---------------------------------------------------------
-
-std::string FormMain::ButtonGpsCaption() const {
-  return Find<QPushButton>("ButtonGps")->text().toStdString();
-}
-
-void FormMain::SetButtonGpsCaption(const std::string& caption) {
-  Find<QPushButton>("ButtonGps")->setText(Q(caption));
-}
-
-void FormMain::SetButtonGpsEnabled(bool enabled) {
-  Find<QPushButton>("ButtonGps")->setEnabled(enabled);
-}
-
-void FormMain::SetButtonDataPathEnabled(bool enabled) {
-  Find<QPushButton>("ButtonDataPath")->setEnabled(enabled);
-}
-
-std::string FormMain::EditBpsText() const {
-  return Find<QLineEdit>("EditBps")->text().toStdString();
-}
-
-void FormMain::ShowConfirmation(const std::string& text) {
-  dialogs_.ShowNotice(text);
-}
-
-// The link's own news (the receiver lost, back again) goes into the list of
-// received lines, where the co-driver looks for the receiver.
-void FormMain::ShowLinkLine(const std::string& line) {
-  gpsLines_.Insert(line);
-  if (currentPage_ == kPageGps) SyncGpsList();
+  views_->Apply(true);
 }
 
 // --- The refresh ------------------------------------------------------------
@@ -287,9 +215,12 @@ void FormMain::TimerCycleTimer() {
 
 void FormMain::RunTick() {
   session_.TimerCycleTimer(currentPage_);
-  ApplyViews(false);
-  SyncDirectionButtons();
+  views_->Apply(false);
   if (currentPage_ == kPageData) results_->Sync();
+}
+
+void FormMain::ShowViews() {
+  views_->Apply(false);
 }
 
 void FormMain::StopCycle() {
@@ -300,122 +231,30 @@ void FormMain::StartCycle() {
   timerCycle_.start();
 }
 
-std::vector<std::string> FormMain::MemoLines() const {
-  const QString text = Find<QPlainTextEdit>("MemoLog")->toPlainText();
-  QStringList memo = text.split(u'\n');
-  // A final line end starts no line of its own, as the memo counts them.
-  if (!memo.isEmpty() && memo.back().isEmpty()) memo.removeLast();
-  std::vector<std::string> lines;
-  lines.reserve(memo.size());
-  for (const QString& line : memo) lines.push_back(line.toStdString());
-  return lines;
+LogMemo& FormMain::Memo() {
+  return *logPage_;
 }
 
-void FormMain::SetMemoLines(const std::vector<std::string>& lines) {
-  QStringList text;
-  for (const std::string& line : lines) text << Q(line);
-  Find<QPlainTextEdit>("MemoLog")->setPlainText(text.join(u'\n'));
-}
-
-void FormMain::DrawStageMap(MapBox box) {
-  stageMap_.DrawStageMap(box);
-}
-
-void FormMain::SyncMapBoxes() {
-  stageMap_.SetBoxSize(MapBox::Ss, paintBoxSs_->width(), paintBoxSs_->height());
-  stageMap_.SetBoxSize(MapBox::Recc, paintBoxRecc_->width(), paintBoxRecc_->height());
+void FormMain::TellMapBoxes() {
+  StageMap& map = session_.Map();
+  map.SetBoxSize(MapBox::Ss, paintBoxSs_->width(), paintBoxSs_->height());
+  map.SetBoxSize(MapBox::Recc, paintBoxRecc_->width(), paintBoxRecc_->height());
   const QColor face = palette().color(QPalette::Button);
-  stageMap_.SetButtonFace((static_cast<Rgb>(face.red()) << 16) |
-                          (static_cast<Rgb>(face.green()) << 8) | static_cast<Rgb>(face.blue()));
-}
-
-void FormMain::ApplyViews(bool all) {
-  ViewSet& view = session_.View();
-  std::vector<ViewSet::Id> ids = view.TakeChanged();
-  if (viewWidgets_.size() < view.Size()) {
-    // Controls the view gained since the last time: find their widgets once, and
-    // compare later writes with what each widget was built showing.
-    for (std::size_t id = viewWidgets_.size(); id < view.Size(); ++id) {
-      QWidget* w = findChild<QWidget*>(Q(view.Name(static_cast<ViewSet::Id>(id))));
-      viewWidgets_.push_back(w);
-      viewsShown_.push_back(w ? ViewOfWidget(*w) : ControlView{});
-    }
-  }
-  if (all) {
-    ids.clear();
-    for (std::size_t id = 0; id < view.Size(); ++id) ids.push_back(static_cast<ViewSet::Id>(id));
-  }
-  for (ViewSet::Id id : ids) {
-    if (QWidget* w = viewWidgets_[id]) ApplyControlView(*w, view[id], viewsShown_[id]);
-  }
+  map.SetButtonFace((static_cast<Rgb>(face.red()) << 16) | (static_cast<Rgb>(face.green()) << 8) |
+                    static_cast<Rgb>(face.blue()));
 }
 
 void FormMain::AfterCommand() {
-  // A press toggles a checkable button itself; show what the session holds.
-  directionShown_.reset();
-  SyncDirectionButtons();
-  SyncRuleButtons();
   results_->Sync();
-  ApplyViews(false);
-}
-
-void FormMain::SyncDirectionButtons() {
-  const DirectionButtons& b = session_.Buttons();
-  if (directionShown_ && directionShown_->Down == b.Down &&
-      directionShown_->NeutralCaptionRed == b.NeutralCaptionRed) {
-    return;
-  }
-  directionShown_ = b;
-  const auto [plus, neutral, minus] = directionButtons_;
-  plus->setChecked(b.Down == 1);
-  neutral->setChecked(b.Down == 0);
-  minus->setChecked(b.Down == -1);
-  QPalette p = neutral->palette();
-  p.setColor(QPalette::ButtonText, b.NeutralCaptionRed ? QColor(Qt::red) : QColor(Qt::black));
-  neutral->setPalette(p);
-}
-
-void FormMain::SyncRuleButtons() {
-  bool fia = false;
-  {
-    const FixGuard guard(session_.State());
-    fia = session_.State().FiaRules;
-  }
-  Find<QToolButton>("SpeedButtonJrc")->setChecked(!fia);
-  Find<QToolButton>("SpeedButtonWrc")->setChecked(fia);
-}
-
-void FormMain::SyncCsvSwitch() {
-  Find<PanelLabel>("Panel1DbgCsv")->SetBevel(session_.Csv().On ? Bevel::Lowered : Bevel::None);
-}
-
-void FormMain::SyncDataPath() {
-  Find<QLabel>("PanelDataPath")->setText(Q(session_.FileFolders().DataFolder));
-}
-
-void FormMain::SyncGpsList() {
-  const auto& lines = gpsLines_.Lines();
-  for (int k = 0; k < gpsList_->count(); ++k) {
-    const QString text = k < static_cast<int>(lines.size()) ? Q(lines[k]) : QString();
-    QListWidgetItem* item = gpsList_->item(k);
-    if (item->text() != text) item->setText(text);
-  }
-  if (gpsLines_.ScrollToTop()) {
-    gpsList_->scrollToTop();
-    gpsLines_.ScrolledToTop();
-  }
+  views_->Apply(false);
 }
 
 // --- Pages ------------------------------------------------------------------
 
 void FormMain::PageControl1Change(int entered) {
   // The session fills the memo on entering the Log page.
-  session_.PageControl1Change(entered, *this);
-  if (entered == kPageGps) {
-    SyncGpsList();
-  } else if (entered == kPageData) {
-    results_->Sync();
-  }
+  session_.PageControl1Change(entered, *logPage_);
+  if (entered == kPageData) results_->Sync();
 }
 
 void FormMain::PanelTrip0DblClick() {
@@ -429,7 +268,7 @@ void FormMain::PanelTrip0DblClick() {
 
 void FormMain::TripTimerTimer() {
   if (session_.Popup().TripTimerTimer(tripDlg_->isVisible())) {
-    ApplyViews(false);
+    views_->Apply(false);
   } else {
     tripDlg_->HideAndStop();
   }
@@ -465,8 +304,8 @@ void FormMain::ApplyScale(double scale) {
   grid_->horizontalHeader()->setFixedHeight(layout_.Scaled(kResultsRowHeight));
   tripDlg_->SetScale(scale);
   if (commands_) commands_->SetScale(scale);
-  SyncMapBoxes();
-  FillLogPage();
+  TellMapBoxes();
+  logPage_->Fill();
 }
 
 void FormMain::resizeEvent(QResizeEvent* event) {
@@ -475,20 +314,6 @@ void FormMain::resizeEvent(QResizeEvent* event) {
   // The design, scaled, centred in whatever room is left over.
   const QRect design = layout_.Scaled(QRect(0, 0, kDesignWidth, kDesignHeight));
   content_->move((width() - design.width()) / 2, (height() - design.height()) / 2);
-}
-
-void FormMain::FillLogPage() {
-  QWidget* page = logPage_;
-  QWidget* strip = Find<QWidget>("Panel1");
-  const int stripHeight = layout_.Scaled(65);
-  strip->setGeometry(0, 0, page->width(), stripHeight);
-  Find<QPlainTextEdit>("MemoLog")->setGeometry(0, stripHeight, page->width(),
-                                               std::max(1, page->height() - stripHeight));
-}
-
-bool FormMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == logPage_ && event->type() == QEvent::Resize) FillLogPage();
-  return QWidget::eventFilter(watched, event);
 }
 
 void FormMain::showEvent(QShowEvent* event) {

@@ -2,34 +2,23 @@
 
 #include <QTimer>
 #include <QWidget>
-#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "display/cycle_timer.h"
-#include "display/map_step.h"
 #include "display/page_switch.h"
-#include "display/stage_map.h"
-#include "display/view_set.h"
-#include "engine/count_direction.h"
-#include "gps/connection_sequence.h"
-#include "gps/connection_view.h"
-#include "gps/gps_line_list.h"
-#include "gps/qt_main_thread.h"
-#include "gps/serial_link.h"
-#include "platform/port_list.h"
 #include "ui/design_layout.h"
+#include "ui/gps_list_box.h"
 #include "ui/map_painter.h"
 #include "ui/window_dialogs.h"
 #include "ui/window_pages.h"
 #include "ui/window_shell.h"
 
 class QTabWidget;
-class QListWidget;
 class QTableView;
-class QToolButton;
 
 namespace ordax {
 
@@ -38,21 +27,18 @@ class TripDlg;
 class WindowCommands;
 class ResultsModel;
 class PaintBox;
+class ViewBinding;
+class LogPage;
 
 // The main window: the header bar and the five pages with every control of the
-// design, named as the design names them. It runs the 50 ms refresh, applies
-// what the display logic wrote, forwards the co-driver's input to the session,
-// and owns the serial link with the sequence that connects the receiver.
-class FormMain final : public QWidget,
-                       public ConnectionView,
-                       public StageMapStep,
-                       public CycleTimer,
-                       public LogMemo {
+// design, named as the design names them. It runs TimerCycle, applies what the
+// session's display logic wrote onto the controls, and forwards the
+// co-driver's input to the session. It shows; it holds no state of the day.
+class FormMain final : public QWidget, public CycleTimer {
   Q_OBJECT
 
  public:
   struct Options {
-    PortScan Ports;
     PageIndex StartPage = kPageGps;
   };
 
@@ -60,28 +46,25 @@ class FormMain final : public QWidget,
   FormMain(TripSession& session, Options options, WindowDialogs* dialogs = nullptr);
   ~FormMain() override;
 
-  // ConnectionView.
-  std::string ButtonGpsCaption() const override;
-  void SetButtonGpsCaption(const std::string& caption) override;
-  void SetButtonGpsEnabled(bool enabled) override;
-  void SetButtonDataPathEnabled(bool enabled) override;
-  std::string EditBpsText() const override;
-  void ShowConfirmation(const std::string& text) override;
-  void ShowLinkLine(const std::string& line) override;
-
-  // StageMapStep: draws the map into its box at once.
-  void DrawStageMap(MapBox box) override;
   // CycleTimer: TimerCycle.
   void StopCycle() override;
   void StartCycle() override;
-  // LogMemo: MemoLog's lines.
-  std::vector<std::string> MemoLines() const override;
-  void SetMemoLines(const std::vector<std::string>& lines) override;
+  // MemoLog on the Log page.
+  LogMemo& Memo();
 
   // One refresh tick of the session, then the views it wrote go onto the
   // controls. TimerCycle is stopped while it runs and started again after it,
   // also when it fails; a failure is shown and the refresh goes on.
   void TimerCycleTimer();
+  // What the view changed since, onto the controls; for writers outside the
+  // tick and the commands (the GPS link).
+  void ShowViews();
+  // A press of the button `control` runs `handler`, then what it changed is
+  // shown; for the controls of a part that is not the session's (ButtonGps).
+  void OnPress(const char* control, std::function<void()> handler);
+  // ListBoxGpsText.
+  GpsListBox& GpsList() { return *gpsList_; }
+
   // Scales the window to the screen it is on.
   void FitToScreen();
   // Fills the screen it is on, also where no window manager does it.
@@ -92,21 +75,20 @@ class FormMain final : public QWidget,
 
   const QTimer& TimerCycle() const { return timerCycle_; }
   TripDlg& Trip() { return *tripDlg_; }
-  ConnectionSequence& Sequence() { return sequence_; }
-  SerialLink& Link() { return link_; }
   QTabWidget* PageControl1() const { return pageControl_; }
   double Scale() const { return layout_.Scale(); }
 
  signals:
   // Once, after the first frame of the window has been painted.
   void firstFramePainted();
+  // After PageControl1 changed to `page`, its change handled.
+  void pageChanged(int page);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   template <typename W>
@@ -116,24 +98,17 @@ class FormMain final : public QWidget,
   void BuildWindow();
   void WireControls();
   void LoadControlsFromSession();
-
   // The tick of the display logic, and what the window does after it.
   void RunTick();
-  void ApplyViews(bool all);
-  void SyncDirectionButtons();
-  void SyncRuleButtons();
-  void SyncMapBoxes();
-  void SyncCsvSwitch();
-  void SyncDataPath();
-  void SyncGpsList();
 
   void PageControl1Change(int entered);
   void PanelTrip0DblClick();
   void TripTimerTimer();
-  void ApplyScale(double scale);
   // After every command of the co-driver: what it changed onto the controls.
   void AfterCommand();
-  void FillLogPage();
+  void ApplyScale(double scale);
+  // The map boxes' sizes and the button face, as the stage map draws them.
+  void TellMapBoxes();
 
   TripSession& session_;
   WindowShell* shell_ = nullptr;
@@ -142,11 +117,9 @@ class FormMain final : public QWidget,
   DesignLayout layout_;
   QWidget* content_ = nullptr;
   QTabWidget* pageControl_ = nullptr;
-  QListWidget* gpsList_ = nullptr;
-  QWidget* logPage_ = nullptr;
-  // "+", "N" and "-", and what they last showed.
-  std::array<QToolButton*, 3> directionButtons_{};
-  std::optional<DirectionButtons> directionShown_;
+  std::optional<GpsListBox> gpsList_;
+  LogPage* logPage_ = nullptr;
+  ViewBinding* views_ = nullptr;
   // The command table's controls, the key preview and the keypad dialogs.
   std::unique_ptr<WindowCommands> commands_;
   QTableView* grid_ = nullptr;
@@ -155,22 +128,10 @@ class FormMain final : public QWidget,
   ResultsModel* results_ = nullptr;
   TripDlg* tripDlg_ = nullptr;
   MapImageCanvas mapCanvas_;
-  StageMap stageMap_;
   QTimer timerCycle_;
   int currentPage_ = kPageGps;
   bool firstFrame_ = true;
   bool fitted_ = false;
-
-  // The views applied so far, by ViewSet id, with the widget of each.
-  std::vector<QWidget*> viewWidgets_;
-  std::vector<ControlView> viewsShown_;
-
-  // The link, last, so it closes before the rest goes: the receive thread shows
-  // its lines through gpsLines_ on the main thread.
-  GpsLineList gpsLines_;
-  QtMainThread mainThread_;
-  SerialLink link_;
-  ConnectionSequence sequence_;
 };
 
 }  // namespace ordax

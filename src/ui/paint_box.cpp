@@ -12,7 +12,7 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
 
 void PaintBox::ShowImage(const QImage& image) {
   image_ = &image;
-  repaint();
+  update();
 }
 
 void PaintBox::paintEvent(QPaintEvent*) {

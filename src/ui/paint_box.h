@@ -6,15 +6,16 @@
 namespace ordax {
 
 // PaintBoxSS and PaintBoxRecc: show the stage map drawn off screen, copied onto
-// the box in one go so it never shows half a map.
+// the box in one go so it never shows half a map, in the window's paint pass
+// together with the panels that changed with it.
 class PaintBox : public QWidget {
   Q_OBJECT
 
  public:
   explicit PaintBox(QWidget* parent = nullptr);
 
-  // Paints the finished picture at once; `image` is kept by its painter and
-  // shown until the next one.
+  // Shows the finished picture from the next paint pass on; `image` is kept by
+  // its painter and shown until the next one.
   void ShowImage(const QImage& image);
   const QImage* Image() const { return image_; }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QSignalBlocker>
 
 #include "ui/design_style.h"
 #include "ui/panel_label.h"
@@ -68,6 +69,8 @@ void ApplyControlView(QWidget& widget, const ControlView& view, ControlView& sho
     shown.BevelOuter = view.BevelOuter;
   }
   if (view.Down != shown.Down) {
+    // Before the button is set: its toggle is checked against what it is given.
+    shown.Down = view.Down;
     if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
       if (button->isCheckable()) {
         button->setChecked(view.Down);
@@ -75,7 +78,6 @@ void ApplyControlView(QWidget& widget, const ControlView& view, ControlView& sho
         button->setDown(view.Down);
       }
     }
-    shown.Down = view.Down;
   }
   if (view.Enabled != shown.Enabled) {
     widget.setEnabled(view.Enabled);
@@ -84,6 +86,42 @@ void ApplyControlView(QWidget& widget, const ControlView& view, ControlView& sho
   if (view.Visible != shown.Visible) {
     widget.setVisible(view.Visible);
     shown.Visible = view.Visible;
+  }
+}
+
+ViewBinding::ViewBinding(QWidget& root, ViewSet& view) : QObject(&root), root_(root), view_(view) {}
+
+void ViewBinding::Bind() {
+  // Controls the view gained since the last time: their widgets, found once,
+  // and what each was built showing, to compare later writes with.
+  for (std::size_t id = widgets_.size(); id < view_.Size(); ++id) {
+    const QString name = QString::fromStdString(view_.Name(static_cast<ViewSet::Id>(id)));
+    QWidget* w = root_.findChild<QWidget*>(name);
+#ifndef NDEBUG
+    if (w == nullptr) qFatal("ViewBinding: no widget named %s", qPrintable(name));
+#endif
+    widgets_.push_back(w);
+    shown_.push_back(w ? ViewOfWidget(*w) : ControlView{});
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (button == nullptr || !button->isCheckable()) continue;
+    connect(button, &QAbstractButton::toggled, this, [this, button, id](bool checked) {
+      const bool down = shown_[id].Down;
+      if (checked == down) return;
+      const QSignalBlocker quiet(button);
+      button->setChecked(down);
+    });
+  }
+}
+
+void ViewBinding::Apply(bool all) {
+  std::vector<ViewSet::Id> ids = view_.TakeChanged();
+  Bind();
+  if (all) {
+    ids.clear();
+    for (std::size_t id = 0; id < view_.Size(); ++id) ids.push_back(static_cast<ViewSet::Id>(id));
+  }
+  for (ViewSet::Id id : ids) {
+    if (QWidget* w = widgets_[id]) ApplyControlView(*w, view_[id], shown_[id]);
   }
 }
 

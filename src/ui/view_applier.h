@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QWidget>
+#include <vector>
 
 #include "display/view_set.h"
 
@@ -14,5 +16,28 @@ void ApplyControlView(QWidget& widget, const ControlView& view, ControlView& sho
 
 // The view a widget shows as it was built, to compare later writes against.
 ControlView ViewOfWidget(const QWidget& widget);
+
+// The one route from a ViewSet to the widgets under `root`: each name of the
+// view is the object name of a widget, found once, and only what changed is
+// applied. A checkable button shows what the view holds and nothing else: the
+// toggle of its own that a press makes is taken back at once, and the view,
+// which the press's command writes, decides. A name without a widget is a
+// fault: it aborts debug builds and is left out otherwise.
+class ViewBinding final : public QObject {
+ public:
+  ViewBinding(QWidget& root, ViewSet& view);
+
+  // What changed since the last call, or every control with `all`.
+  void Apply(bool all);
+
+ private:
+  void Bind();
+
+  QWidget& root_;
+  ViewSet& view_;
+  // By ViewSet id: the widget and what it was last given.
+  std::vector<QWidget*> widgets_;
+  std::vector<ControlView> shown_;
+};
 
 }  // namespace ordax

@@ -16,6 +16,7 @@
 
 #include "gps/qt_pump.h"
 #include "gps/temp_dir.h"
+#include "ui/view_applier.h"
 
 namespace ordax::test {
 namespace {
@@ -57,13 +58,16 @@ class FeedProbe final : public FeedControl {
   std::function<void()> onStop;
 };
 
+// No receiver: no device is looked for.
+PortScan NoPorts() {
+  return PortScan{{}, {}};
+}
+
 class CarShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     shell_ = std::make_unique<CarShell>(clock_, dialogs_, feed_, [this] { return companion_; });
-    FormMain::Options options;
-    options.Ports.patterns.clear();
-    window_ = &shell_->FormCreate(dir_.Path() + "/", "https://maps.example", std::move(options));
+    window_ = &shell_->FormCreate(dir_.Path() + "/", "https://maps.example", {}, NoPorts());
   }
 
   // Something for each of the data folder's exit files to hold.
@@ -101,6 +105,29 @@ TEST_F(CarShellTest, StartUpLoadsTheFolderAndStartsTheFeedOnTheState) {
   EXPECT_TRUE(window_->TimerCycle().isActive());
   EXPECT_TRUE(shell_->TimerChkActv().isActive());
   EXPECT_EQ(shell_->TimerChkActv().interval(), 1000);
+}
+
+// The view of the whole program, the GPS link's buttons included: every name
+// is a widget of the window, which shows what the view holds.
+TEST_F(CarShellTest, EveryControlOfTheViewIsAWidgetShowingIt) {
+  const ViewSet& view = shell_->Session().View();
+  ASSERT_GT(view.Size(), 60u);
+  for (std::size_t k = 0; k < view.Size(); ++k) {
+    const auto id = static_cast<ViewSet::Id>(k);
+    SCOPED_TRACE(view.Name(id));
+    const QWidget* w = window_->findChild<QWidget*>(QString::fromStdString(view.Name(id)));
+    ASSERT_NE(w, nullptr);
+    const ControlView shows = ViewOfWidget(*w);
+    EXPECT_EQ(shows.Caption, view[id].Caption);
+    EXPECT_EQ(shows.Color, view[id].Color);
+    EXPECT_EQ(shows.Visible, view[id].Visible);
+    EXPECT_EQ(shows.Enabled, view[id].Enabled);
+    EXPECT_EQ(shows.Down, view[id].Down);
+    EXPECT_EQ(shows.BevelOuter, view[id].BevelOuter);
+    if (view[id].Background) {
+      EXPECT_EQ(shows.Background, view[id].Background);
+    }
+  }
 }
 
 TEST_F(CarShellTest, TheCompanionsWindowRefusesEveryCloseWithoutAQuestion) {
@@ -150,7 +177,7 @@ TEST_P(CarShellExitTest, YesWritesTheFilesWithTheReceiverPausedThenStopsTheFeed)
   bool paused = false;
   std::set<std::string> filesAtStop;
   feed_.onStop = [&] {
-    paused = window_->Link().RxPause();
+    paused = shell_->Gps().Link().RxPause();
     filesAtStop = Files();
   };
 

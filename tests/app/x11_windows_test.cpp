@@ -100,9 +100,8 @@ TEST(CompanionWindowTest, TheWindowDoesNotCloseWhileTheCompanionsQtWindowIsUp) {
   CountingDialogs dialogs;
   NoFeed feed;
   CarShell shell(clock, dialogs, feed, [] { return TopLevelWindowExists(kCaption); });
-  FormMain::Options options;
-  options.Ports.patterns.clear();
-  FormMain& window = shell.FormCreate(dir.Path() + "/", "https://maps.example", options);
+  FormMain& window =
+      shell.FormCreate(dir.Path() + "/", "https://maps.example", {}, PortScan{{}, {}});
   window.show();
 
   auto companion = std::make_unique<QWidget>();

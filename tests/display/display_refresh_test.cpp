@@ -27,7 +27,54 @@ TEST_F(DisplayRefreshTest, MapIsDrawnLastOnItsPageOnlyWhenThePagesRefresh) {
   Refresh(kPageStg);
   EXPECT_EQ(map.Draws, (std::vector<MapBox>{MapBox::Ss, MapBox::Recc, MapBox::Ss}));
   EXPECT_TRUE(map.LockFreeEveryTime);
+  EXPECT_TRUE(map.TakenUnderTheLock);
+  EXPECT_TRUE(map.TakenForEachDraw);
   EXPECT_EQ(pathSaves_, 6);  // the path step runs in every tick
+}
+
+// A tick that has nothing new to show writes nothing and copies nothing (a
+// copy would show the change made behind its back below). Without a receiver
+// the pages follow a new second of the PC clock, another page, and the
+// co-driver's commands, which say so.
+TEST_F(DisplayRefreshTest, ATickWithNothingNewWritesNothing) {
+  test::NotedMap map(s_);
+  tick_.SetStageMap(&map);
+  Fix(10, 0, 0);
+  Tick();
+  Changed();
+  s_.GpsSpeed = 77;  // as no sentence and no command changes it
+  for (int k = 0; k < 3; ++k) Tick();
+  EXPECT_TRUE(Changed().empty());
+  EXPECT_EQ(map.Draws.size(), 1u);
+  EXPECT_TRUE(map.taken.empty());
+
+  s_.GpsConnected = false;
+  Tick();  // the receiver went: shown at once
+  EXPECT_EQ(Caption("PanelCurSpd"), "77.0 ");
+  Changed();
+  const std::size_t draws = map.Draws.size();
+  s_.GpsSpeed = 78;
+  Tick();
+  EXPECT_TRUE(Changed().empty());
+  EXPECT_EQ(map.Draws.size(), draws);
+
+  clock_.Set(clock_.Now() + 1.0 / 86400);
+  Tick();
+  EXPECT_EQ(Caption("PanelClock1"), "10:00:01");
+  EXPECT_EQ(Caption("PanelCurSpd"), "78.0 ");
+  EXPECT_EQ(map.Draws.size(), draws + 1);
+
+  s_.GpsSpeed = 79;
+  tick_.Invalidate();
+  Tick();
+  EXPECT_EQ(Caption("PanelCurSpd"), "79.0 ");
+  s_.SsPhase = 2;
+  s_.SsStartTime = 0;
+  s_.GpsTime = 3600;
+  Tick(kPageRecc);
+  Tick(kPageStg);
+  EXPECT_EQ(Caption("PanelSStm"), "1:00:00.0 ");
+  EXPECT_TRUE(map.TakenForEachDraw);
 }
 
 TEST_F(DisplayRefreshTest, AFailingStepIsShownOnceAndTheRefreshGoesOn) {

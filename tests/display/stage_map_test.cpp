@@ -82,7 +82,7 @@ class StageMapTest : public ::testing::Test {
   WayPoints ways_;
   ReferencePath ref_;
   RecordingCanvas canvas_;
-  StageMap map_{state_, marks_, ways_, ref_, canvas_};
+  StageMap map_{state_, marks_, ways_, ref_, &canvas_};
 };
 
 TEST_F(StageMapTest, DrawsTheLayersInOrderIntoTheBoxAsked) {
@@ -139,6 +139,55 @@ TEST_F(StageMapTest, DrawsTheLayersInOrderIntoTheBoxAsked) {
   map_.SetBoxSize(MapBox::Recc, 600, 580);
   EXPECT_EQ(Draw(MapBox::Recc).Height, 580);
   EXPECT_EQ(canvas_.last.Items[5].At, (MapPoint{300, 300}));
+}
+
+// In the tick the copy is taken under the tick's own hold of FixLock and the
+// drawing needs no lock of its own; a map that has not changed is not painted
+// again, but a box that asks for its map (resized, exposed) gets it.
+TEST_F(StageMapTest, TheTicksDrawingPaintsOnlyAMapThatChanged) {
+  ways_.WayPntLat[0] = kCarLat;
+  ways_.WayPntLon[0] = EastOf(kCarLon, 100);
+  ways_.WayPntName[0] = "PC";
+  ways_.WayPntCount = 1;
+  Move(NorthOf(kCarLat, 10), kCarLon);
+  Move(NorthOf(kCarLat, 20), kCarLon);
+  auto tick = [&] {
+    const FixGuard lock(state_);
+    map_.Take(lock, MapBox::Ss);
+    map_.Draw(MapBox::Ss);  // would abort here if it locked again
+  };
+  tick();
+  ASSERT_EQ(canvas_.boxes.size(), 1u);
+  tick();
+  EXPECT_EQ(canvas_.boxes.size(), 1u);
+  // Each box keeps what it shows.
+  map_.DrawStageMap(MapBox::Recc);
+  tick();
+  EXPECT_EQ(canvas_.boxes.size(), 2u);
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  } changes[] = {
+      {"a move", [&] { Move(NorthOf(kCarLat, 30), kCarLon); }},
+      {"the heading", [&] { state_.GpsHeading = 45; }},
+      {"the scale", [&] { state_.StageMapScale = 1000; }},
+      {"a mark", [&] { marks_.AddMark(kCarLat, EastOf(kCarLon, 50)); }},
+      {"the orientation", [&] { map_.SetHeadUp(false); }},
+      {"the box", [&] { map_.SetBoxSize(MapBox::Ss, 300, 200); }},
+      {"the button face", [&] { map_.SetButtonFace(0xEEEEEE); }},
+  };
+  for (const Change& c : changes) {
+    const std::size_t before = canvas_.boxes.size();
+    c.make();
+    tick();
+    EXPECT_EQ(canvas_.boxes.size(), before + 1) << c.what;
+    tick();
+    EXPECT_EQ(canvas_.boxes.size(), before + 1) << c.what << ", twice";
+  }
+  map_.DrawStageMap(MapBox::Ss);
+  EXPECT_EQ(canvas_.boxes.back(), MapBox::Ss);
+  EXPECT_EQ(canvas_.boxes.size(), 2u + std::size(changes) + 1);
 }
 
 TEST_F(StageMapTest, ScaleLabel) {

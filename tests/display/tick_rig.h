@@ -43,19 +43,30 @@ struct NotedMessages final : MessageSink {
   std::vector<std::string> Shown;
 };
 
-// Notes each draw, and whether FixLock was free when it came.
+// Notes each draw, whether its copy was taken under the tick's lock before
+// it, and whether FixLock was free when the draw came.
 struct NotedMap final : StageMapStep {
   explicit NotedMap(RallyState& s) : state(s) {}
-  void DrawStageMap(MapBox box) override {
+  void Take(const FixGuard& lock, MapBox box) override {
+    TakenUnderTheLock = TakenUnderTheLock && &lock.State() == &state;
+    taken.push_back(box);
+  }
+  void Draw(MapBox box) override {
     const bool free = state.FixLock.try_lock();
     if (free) state.FixLock.unlock();
     Draws.push_back(box);
     LockFreeEveryTime = LockFreeEveryTime && free;
+    // One copy for each drawing, of its box, taken just before it.
+    TakenForEachDraw = TakenForEachDraw && taken.size() == 1 && taken[0] == box;
+    taken.clear();
     if (Throw) throw std::runtime_error("no bitmap");
   }
   RallyState& state;
   std::vector<MapBox> Draws;
+  std::vector<MapBox> taken;
   bool LockFreeEveryTime = true;
+  bool TakenUnderTheLock = true;
+  bool TakenForEachDraw = true;
   bool Throw = false;
 };
 

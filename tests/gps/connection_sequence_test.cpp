@@ -236,7 +236,7 @@ TEST_P(FaultModeTest, ProgramKeepsRunningWithTheRightState) {
     EXPECT_FALSE(rig.link.IsOpen());
   }
   if (c.sentencesFlow) {
-    EXPECT_FALSE(rig.list.Lines().empty());
+    EXPECT_FALSE(rig.link.GpsLines().Lines().empty());
     if (c.fixesTaken) {
       EXPECT_NEAR(Lat(), kStandLat, 1e-9);
       EXPECT_NEAR(Lon(), kStandLon, 1e-9);
@@ -247,7 +247,7 @@ TEST_P(FaultModeTest, ProgramKeepsRunningWithTheRightState) {
     }
   } else {
     EXPECT_EQ(rig.sentenceCount, 0);
-    EXPECT_TRUE(rig.list.Lines().empty());
+    EXPECT_TRUE(rig.link.GpsLines().Lines().empty());
   }
   for (const std::string& s : rig.Sentences()) {
     EXPECT_LE(s.size(), LineAssembler::kRxLineSize);

@@ -10,7 +10,6 @@
 #include "engine/sentence_processor.h"
 #include "gps/connection_sequence.h"
 #include "gps/connection_view.h"
-#include "gps/gps_line_list.h"
 #include "gps/qt_main_thread.h"
 #include "gps/serial_link.h"
 #include "platform/clock.h"
@@ -37,8 +36,8 @@ class FakeConnectionView final : public ConnectionView {
 };
 
 // The link wired as the app wires it: sentences into a real sentence processor
-// on the receive thread, the raw-sentence list on the main thread, the posted
-// messages into the connection sequence. Counts and keeps what passes.
+// on the receive thread, the posted messages into the connection sequence.
+// Counts and keeps what passes.
 class LinkRig {
  public:
   explicit LinkRig(std::vector<std::string> ports)
@@ -55,7 +54,6 @@ class LinkRig {
       processor.ProcessSentence(line);
       sentenceCount.fetch_add(1);
     });
-    link.SetDisplay([this](const std::string& line) { list.Insert(line); });
     link.SetOpenObserver([this](const std::string& device, bool opened) {
       opens.push_back(device + (opened ? "" : " (failed)"));
     });
@@ -77,7 +75,6 @@ class LinkRig {
   SentenceProcessor processor;
   QtMainThread mainThread;
   FakeConnectionView view;
-  GpsLineList list;
   // Before the link, which the receive thread uses until the link is gone.
   std::mutex linesLock;
   std::vector<std::string> sentences;

@@ -10,9 +10,8 @@ namespace {
 
 class RecordingMainThread final : public MainThread {
  public:
-  void RunAndWait(const std::function<void()>& work) override { work(); }
+  void Queue(std::function<void()> work) override { work(); }
   void Post(unsigned message) override { posted.push_back(message); }
-  void ServePending() override {}
   std::vector<unsigned> posted;
 };
 

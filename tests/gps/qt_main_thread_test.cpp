@@ -4,6 +4,7 @@
 
 #include <QThread>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "qt_pump.h"
@@ -13,21 +14,24 @@ namespace {
 
 using std::chrono_literals::operator""s;
 
-TEST(QtMainThread, RunAndWaitRunsTheWorkOnTheMainThreadBeforeReturning) {
+TEST(QtMainThread, QueuedWorkRunsLaterOnTheMainThreadInOrder) {
   QtMainThread main;
   QThread* const mainThread = QThread::currentThread();
-  std::atomic<bool> ranOnMain{false};
-  std::atomic<bool> returned{false};
-  bool ranBeforeReturn = false;
+  std::vector<int> ran;
+  bool allOnMain = true;
   std::thread worker([&] {
-    main.RunAndWait([&] { ranOnMain = QThread::currentThread() == mainThread; });
-    ranBeforeReturn = ranOnMain.load();
-    returned = true;
+    for (int k = 0; k < 3; ++k) {
+      main.Queue([&, k] {
+        ran.push_back(k);
+        allOnMain = allOnMain && QThread::currentThread() == mainThread;
+      });
+    }
   });
-  EXPECT_TRUE(test::PumpUntil([&] { return returned.load(); }, 10s));
-  worker.join();
-  EXPECT_TRUE(ranOnMain);
-  EXPECT_TRUE(ranBeforeReturn);
+  worker.join();  // returned without the event loop running
+  EXPECT_TRUE(ran.empty());
+  EXPECT_TRUE(test::PumpUntil([&] { return ran.size() == 3; }, 10s));
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(allOnMain);
 }
 
 TEST(QtMainThread, PostedMessagesArriveInOrderOnTheMainThread) {
@@ -44,30 +48,15 @@ TEST(QtMainThread, PostedMessagesArriveInOrderOnTheMainThread) {
   EXPECT_EQ(got, (std::vector<unsigned>{FirmwareMsg, QueueDrainedMsg}));
 }
 
-TEST(QtMainThread, WaitingForAWorkerWhileServingDoesNotDeadlock) {
-  QtMainThread main;
-  std::atomic<bool> waiting{false};
-  bool served = false;
-  std::thread worker([&] {
-    waiting = true;
-    main.RunAndWait([&] { served = true; });
-  });
-  while (!waiting) std::this_thread::yield();
-  // The main thread now waits for the worker without running its event loop,
-  // as ClosePort does; only ServePending lets the worker finish.
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  std::atomic<bool> finished{false};
-  std::thread joiner([&] {
+TEST(QtMainThread, WorkStillQueuedWhenItGoesNeverRuns) {
+  bool ran = false;
+  {
+    auto main = std::make_unique<QtMainThread>();
+    std::thread worker([&] { main->Queue([&] { ran = true; }); });
     worker.join();
-    finished = true;
-  });
-  while (!finished && std::chrono::steady_clock::now() < deadline) {
-    main.ServePending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ASSERT_TRUE(finished) << "the worker never returned from RunAndWait";
-  joiner.join();
-  EXPECT_TRUE(served);
+  test::PumpFor(std::chrono::milliseconds(50));
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace

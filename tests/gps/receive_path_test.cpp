@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gps/gps_line_list.h"
@@ -10,12 +15,30 @@
 namespace ordax {
 namespace {
 
-// Runs hand-over work at once and records what is posted.
-class InlineMainThread final : public MainThread {
+using namespace std::chrono_literals;
+
+// Keeps what is queued for the main thread until the test runs it.
+class HeldMainThread final : public MainThread {
  public:
-  void RunAndWait(const std::function<void()>& work) override { work(); }
+  void Queue(std::function<void()> work) override {
+    std::lock_guard<std::mutex> guard(lock);
+    queued.push_back(std::move(work));
+  }
   void Post(unsigned message) override { posted.push_back(message); }
-  void ServePending() override {}
+  std::size_t Queued() {
+    std::lock_guard<std::mutex> guard(lock);
+    return queued.size();
+  }
+  void RunQueued() {
+    std::vector<std::function<void()>> work;
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      work.swap(queued);
+    }
+    for (auto& w : work) w();
+  }
+  std::mutex lock;
+  std::vector<std::function<void()>> queued;
   std::vector<unsigned> posted;
 };
 
@@ -25,24 +48,25 @@ class ReceivePathTest : public testing::Test {
     path.SetSentenceSink(
         [this](std::string_view l) { events.push_back("process " + std::string(l)); });
     path.SetMtkSink([this](std::string_view l) { events.push_back("mtk " + std::string(l)); });
-    path.SetDisplay([this](const std::string& l) { events.push_back("show " + l); });
+    path.SetLinesArrived([this] { ++arrived; });
   }
   void Feed(const std::string& bytes) { path.Receive(bytes.data(), bytes.size()); }
 
-  InlineMainThread main;
+  HeldMainThread main;
   ReceivePath path;
   std::vector<std::string> events;
+  int arrived = 0;
 };
 
-TEST_F(ReceivePathTest, DispatchesByTalkerShowingEachGpLineBeforeProcessingIt) {
+TEST_F(ReceivePathTest, DispatchesByTalkerKeepingEachGpLineForTheList) {
   Feed("$PMTK001,300,3*33\r\n$GPGSV,1,1,00*79\r\n$GLGSV,1,1,00*65\r\n$GNRMC,1*00\r\n$PSRF1\r\n");
   const std::vector<std::string> expected = {
       "mtk $PMTK001,300,3*33",
-      "show $GPGSV,1,1,00*79",
       "process $GPGSV,1,1,00*79",
   };
   EXPECT_EQ(events, expected);
   EXPECT_EQ(path.LastGpsLine(), "$GPGSV,1,1,00*79");
+  EXPECT_EQ(path.Lines().Lines(), std::vector<std::string>{"$GPGSV,1,1,00*79"});
 }
 
 TEST_F(ReceivePathTest, BytesReadWhilePausedAreDiscardedWithTheLineTheyCut) {
@@ -52,25 +76,122 @@ TEST_F(ReceivePathTest, BytesReadWhilePausedAreDiscardedWithTheLineTheyCut) {
   path.SetRxPause(false);
   // The rest of another sentence must not complete the cut "$GPRMC,1".
   Feed(",4\r\n$GPGGA,5\r\n");
-  const std::vector<std::string> expected = {"show $GPGGA,5", "process $GPGGA,5"};
-  EXPECT_EQ(events, expected);
+  EXPECT_EQ(events, std::vector<std::string>{"process $GPGGA,5"});
+  EXPECT_EQ(path.Lines().Lines(), std::vector<std::string>{"$GPGGA,5"});
 }
 
 TEST_F(ReceivePathTest, ReopenedPortDoesNotContinueTheLineBegunBefore) {
   Feed("$GPRMC,123519,A,48");
   path.Resync();  // what OpenPort does
   Feed("07.038,N,01131.000,E\r\n$GPGGA,5\r\n");
-  const std::vector<std::string> expected = {"show $GPGGA,5", "process $GPGGA,5"};
-  EXPECT_EQ(events, expected);
+  EXPECT_EQ(events, std::vector<std::string>{"process $GPGGA,5"});
 }
 
-TEST(GpsLineList, KeepsTheNewestNineNewestFirst) {
+// The window hears of lines only while it shows them, by one queued notice at a
+// time however many lines come, and nothing the receive thread does waits for
+// that notice to run.
+TEST_F(ReceivePathTest, TheMainThreadIsToldOfLinesOnlyWhileWatchedOneNoticeAtATime) {
+  for (int k = 0; k < 5; ++k) Feed("$GPGGA," + std::to_string(k) + "\r\n");
+  EXPECT_EQ(main.Queued(), 0u);
+  EXPECT_EQ(events.size(), 5u);  // processed without the main thread
+
+  // Watching tells at once, so the page shows what it missed.
+  path.SetWatched(true);
+  EXPECT_EQ(main.Queued(), 1u);
+  for (int k = 5; k < 50; ++k) Feed("$GPGGA," + std::to_string(k) + "\r\n");
+  EXPECT_EQ(main.Queued(), 1u);
+  EXPECT_EQ(events.size(), 50u);
+  main.RunQueued();
+  EXPECT_EQ(arrived, 1);
+
+  Feed("$GPGGA,50\r\n");
+  EXPECT_EQ(main.Queued(), 1u);
+  // A notice that runs after the page was left tells nobody.
+  path.SetWatched(false);
+  main.RunQueued();
+  EXPECT_EQ(arrived, 1);
+  Feed("$GPGGA,51\r\n");
+  EXPECT_EQ(main.Queued(), 0u);
+  EXPECT_EQ(path.Lines().Lines().front(), "$GPGGA,51");
+}
+
+// Once SetRxPause(true) has returned, no sentence is processed and no line
+// kept: the pause waits for the sentence being processed, and nothing after it
+// gets through, neither what was read with it nor what is read later. Many
+// rounds, as a pause that does not wait loses the race only some of the time.
+TEST(ReceivePathPause, RaisedWhileASentenceIsProcessedItWaitsAndNothingFollows) {
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ReceivePath path(nullptr);
+    std::mutex lock;
+    std::condition_variable cv;
+    bool inSink = false, release = false;
+    std::atomic<int> processed{0};
+    std::atomic<bool> processedWhilePaused{false};
+    path.SetSentenceSink([&](std::string_view) {
+      if (path.RxPause()) processedWhilePaused = true;
+      if (processed.fetch_add(1) == 0) {
+        std::unique_lock<std::mutex> guard(lock);
+        inSink = true;
+        cv.notify_all();
+        cv.wait(guard, [&] { return release; });
+      }
+    });
+    std::thread rx([&] {
+      const std::string bytes = "$GPRMC,1\r\n$GPGGA,2\r\n";
+      path.Receive(bytes.data(), bytes.size());
+    });
+    {
+      std::unique_lock<std::mutex> guard(lock);
+      ASSERT_TRUE(cv.wait_for(guard, 10s, [&] { return inSink; }));
+    }
+    std::atomic<bool> pauseReturned{false};
+    int processedAtReturn = 0;
+    uint64_t keptAtReturn = 0;
+    std::thread pauser([&] {
+      path.SetRxPause(true);
+      processedAtReturn = processed;
+      keptAtReturn = path.Lines().Count();
+      pauseReturned = true;
+    });
+    std::this_thread::sleep_for(round % 2 ? 1ms : 0ms);
+    const bool returnedEarly = pauseReturned;
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      release = true;
+    }
+    cv.notify_all();
+    pauser.join();
+    rx.join();
+    const std::string later = "$GPGGA,3\r\n";
+    path.Receive(later.data(), later.size());
+
+    EXPECT_FALSE(returnedEarly) << "the pause returned while a sentence was processed";
+    EXPECT_FALSE(processedWhilePaused);
+    EXPECT_EQ(processed, processedAtReturn);
+    EXPECT_EQ(path.Lines().Count(), keptAtReturn);
+    if (HasFailure()) break;
+  }
+}
+
+TEST(GpsLineList, KeepsTheNewestNineAndTellsWhatCameSinceTheLastLook) {
   GpsLineList list;
-  for (int k = 1; k <= 12; ++k) list.Insert("$GP" + std::to_string(k));
-  ASSERT_EQ(list.Lines().size(), 9u);
-  EXPECT_EQ(list.Lines().front(), "$GP12");
-  EXPECT_EQ(list.Lines().back(), "$GP4");
-  EXPECT_TRUE(list.ScrollToTop());
+  uint64_t seen = 0;
+  bool overflowed = false;
+  EXPECT_TRUE(list.Since(seen, overflowed).empty());
+  list.Insert("$GP1");
+  list.Insert("$GP2");
+  EXPECT_EQ(list.Since(seen, overflowed), (std::vector<std::string>{"$GP2", "$GP1"}));
+  EXPECT_FALSE(overflowed);
+  EXPECT_TRUE(list.Since(seen, overflowed).empty());
+  for (int k = 3; k <= 14; ++k) list.Insert("$GP" + std::to_string(k));
+  const std::vector<std::string> since = list.Since(seen, overflowed);
+  EXPECT_TRUE(overflowed);  // 12 new lines, only 9 kept
+  ASSERT_EQ(since.size(), 9u);
+  EXPECT_EQ(since.front(), "$GP14");
+  EXPECT_EQ(since.back(), "$GP6");
+  EXPECT_EQ(list.Lines(), since);
+  EXPECT_EQ(list.Count(), 14u);
 }
 
 }  // namespace

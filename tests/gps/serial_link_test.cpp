@@ -38,10 +38,10 @@ TEST_F(SerialLinkTest, SentencesReachTheEngineAndTheNineLineList) {
   EXPECT_EQ(rig.link.ComHandle(), -1);
 
   const std::vector<std::string> sent = rig.Sentences();
-  ASSERT_EQ(rig.list.Lines().size(), 9u);
+  ASSERT_EQ(rig.link.GpsLines().Lines().size(), 9u);
   // Newest first: the list is the tail of what was processed, reversed.
   for (std::size_t k = 0; k < 9; ++k) {
-    EXPECT_EQ(rig.list.Lines()[k], sent[sent.size() - 1 - k]);
+    EXPECT_EQ(rig.link.GpsLines().Lines()[k], sent[sent.size() - 1 - k]);
   }
   EXPECT_EQ(rig.link.Receiver().LastGpsLine(), sent.back());
   for (const std::string& s : sent) EXPECT_EQ(s.substr(0, 3), "$GP");
@@ -68,39 +68,45 @@ TEST_F(SerialLinkTest, PathThatCannotBeOpenedFails) {
   rig.link.ClosePort();  // nothing to do, nothing to break
 }
 
-// Counts the hand-overs that have begun, so a test can close while one waits.
+// Counts what is queued for the main thread.
 class CountingMainThread final : public MainThread {
  public:
   explicit CountingMainThread(MainThread& inner) : inner_(inner) {}
-  void RunAndWait(const std::function<void()>& work) override {
-    ++begun;
-    inner_.RunAndWait(work);
+  void Queue(std::function<void()> work) override {
+    ++queued;
+    inner_.Queue(std::move(work));
   }
   void Post(unsigned message) override { inner_.Post(message); }
-  void ServePending() override { inner_.ServePending(); }
-  std::atomic<int> begun{0};
+  std::atomic<int> queued{0};
 
  private:
   MainThread& inner_;
 };
 
-TEST_F(SerialLinkTest, ClosingWhileTheReceiveThreadWaitsForTheMainThreadDoesNotDeadlock) {
+// The receive thread never waits for the main thread: with the event loop not
+// running at all and the list watched, sentences go on being processed while
+// one notice waits for the loop, and the port closes at once.
+TEST_F(SerialLinkTest, AMainThreadThatDoesNotRunHoldsUpNoSentence) {
   StartSim("gps");
   QtMainThread qt;
   CountingMainThread main(qt);
   SerialLink link(main, PortScan{{}, {Port("gps")}});
-  std::vector<std::string> shown;
-  link.SetDisplay([&](const std::string& line) { shown.push_back(line); });
+  std::atomic<int> processed{0};
+  link.SetSentenceSink([&](std::string_view) { ++processed; });
+  int arrived = 0;
+  link.SetLinesArrived([&] { ++arrived; });
+  link.SetLinesWatched(true);
   ASSERT_TRUE(link.OpenPort(Port("gps"), "115200"));
-  // The event loop does not run, so the receive thread blocks in its first hand-over.
   const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (main.begun == 0 && std::chrono::steady_clock::now() < deadline) {
+  while (processed < 12 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  ASSERT_EQ(main.begun, 1);
-  link.ClosePort();  // would hang here if the wait did not serve the hand-over
+  ASSERT_GE(processed, 12);
+  EXPECT_EQ(main.queued, 1);
+  EXPECT_GE(link.GpsLines().Count(), 12u);
+  link.ClosePort();
   EXPECT_FALSE(link.IsOpen());
-  EXPECT_GE(shown.size(), 1u);
+  EXPECT_TRUE(PumpUntil([&] { return arrived == 1; }, 10s));
 }
 
 TEST_F(SerialLinkTest, UnpluggedDeviceEndsOnlyTheDataFlowAndComesBack) {

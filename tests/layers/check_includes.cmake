@@ -12,7 +12,7 @@ set(allowed_session platform engine record files results stage display)
 set(allowed_stage platform engine record files results display)
 set(allowed_display platform engine record files results)
 set(allowed_gps platform engine)
-set(allowed_ui platform engine record files results stage display session gps)
+set(allowed_ui platform engine record files results stage display session)
 set(allowed_app platform engine record files results stage display session gps ui)
 
 set(failures "")

@@ -50,7 +50,7 @@ class MapPainterTest : public ::testing::Test {
   ReferencePath ref_;
   int painted_ = 0;
   MapImageCanvas canvas_{[this](MapBox, const QImage&) { ++painted_; }};
-  StageMap map_{state_, marks_, ways_, ref_, canvas_};
+  StageMap map_{state_, marks_, ways_, ref_, &canvas_};
 };
 
 TEST_F(MapPainterTest, ImageHasTheBoxSizeAndItsBackground) {

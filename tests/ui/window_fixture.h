@@ -26,16 +26,13 @@ using namespace std::chrono_literals;
 // folder, a PC clock the test sets, and scripted dialogs.
 class WindowFixture : public ::testing::Test {
  protected:
-  void SetUp() override { Open({}); }
+  void SetUp() override { Open(); }
 
-  void Open(std::vector<std::string> ports) {
+  void Open() {
     window_.reset();
     session_ = std::make_unique<TripSession>(clock_, dialogs_, "https://maps.example");
     session_->StartUp(dir_.Path() + "/");
-    FormMain::Options options;
-    options.Ports.patterns.clear();
-    options.Ports.extraDevices = std::move(ports);
-    window_ = std::make_unique<FormMain>(*session_, std::move(options), &dialogs_);
+    window_ = std::make_unique<FormMain>(*session_, FormMain::Options{}, &dialogs_);
   }
 
   template <typename W = QWidget>

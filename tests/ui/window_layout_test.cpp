@@ -206,5 +206,21 @@ TEST_F(WindowLayoutTest, TheLayoutScalesByOneFactor) {
   EXPECT_EQ(Find("FormMainClient")->geometry(), QRect(0, 43, 1280, 714));
 }
 
+// A control the display logic writes but the window does not have is a fault
+// of the build, which a debug build stops on with its name.
+TEST_F(WindowLayoutTest, AViewNameWithoutAWidgetStopsADebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the check is compiled into debug builds only";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        session_->View().Add("PanelNowhere", Design(""));
+        window_->ShowViews();
+      },
+      "no widget named PanelNowhere");
+#endif
+}
+
 }  // namespace
 }  // namespace ordax::test

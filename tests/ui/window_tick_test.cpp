@@ -1,6 +1,7 @@
 // The window's refresh: a tick after a fix writes the header and the selected
 // page onto the controls, flashes end after ten ticks, the trip popup repeats
-// PanelTrip0, and the count-direction buttons follow the session.
+// PanelTrip0, and the checkable buttons show the session's state, whatever a
+// press does to them by itself.
 #include <QToolButton>
 
 #include "engine/engine_fixture.h"
@@ -194,6 +195,17 @@ TEST_F(WindowTickTest, DirectionButtonsOrientationAndCsvSwitchFollowTheSession) 
   EXPECT_TRUE(session_->Csv().On);
   DoubleClick("Panel1DbgCsv");
   EXPECT_FALSE(session_->Csv().On);
+  EXPECT_EQ(csv->BevelOuter(), Bevel::None);
+
+  // "Simulate" shows what the state holds, which its press turns over.
+  SelectPage(kPageGps);
+  auto* simulate = Find<QAbstractButton>("CheckBoxTest");
+  for (bool on : {true, false}) {
+    Click("CheckBoxTest");
+    EXPECT_EQ(simulate->isChecked(), on);
+    const FixGuard guard(session_->State());
+    EXPECT_EQ(session_->State().CheckBoxTest, on);
+  }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ bool WriteMapPng(TripSession& session, MapBox box, bool headUp, const std::strin
   const QtMessageHandler previous = qInstallMessageHandler(OnlyQtErrors);
   const HeadlessQt qt;
   MapImageCanvas canvas;
-  StageMap map(session.State(), session.Marks(), session.Ways(), session.Reference(), canvas);
+  StageMap map(session.State(), session.Marks(), session.Ways(), session.Reference(), &canvas);
   map.SetHeadUp(headUp);
   map.DrawStageMap(box);
 

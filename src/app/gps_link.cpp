@@ -1,0 +1,84 @@
+#include "app/gps_link.h"
+
+namespace ordax {
+
+GpsLink::GpsLink(TripSession& session, FormMain& window, WindowDialogs& dialogs, PortScan ports)
+    : session_(session),
+      window_(window),
+      dialogs_(dialogs),
+      buttonGps_(session.View().Add("ButtonGps", Design("open"))),
+      buttonDataPath_(session.View().Add("ButtonDataPath", Design(".."))),
+      link_(mainThread_, std::move(ports)),
+      sequence_(session.State(), link_, *this) {
+  link_.SetSentenceSink([this](std::string_view line) { session_.ProcessSentence(line); });
+  link_.SetLinesArrived([this] { ShowNewLines(); });
+  mainThread_.SetMessageHandler([this](unsigned message) {
+    sequence_.OnMessage(message);
+    window_.ShowViews();
+  });
+  window_.OnPress("ButtonGps", [this] { ButtonGpsClick(); });
+  pageChanged_ = QObject::connect(&window_, &FormMain::pageChanged, &window_,
+                                  [this](int page) { PageShown(page); });
+  PageShown(session_.SelectedPage());
+  window_.ShowViews();
+}
+
+GpsLink::~GpsLink() {
+  QObject::disconnect(pageChanged_);
+  link_.ClosePort();
+}
+
+void GpsLink::ButtonGpsClick() {
+  sequence_.ButtonGpsClick();
+}
+
+void GpsLink::PageShown(int page) {
+  const bool shown = page == kPageGps;
+  link_.SetLinesWatched(shown);
+  // Watched first: a line that comes meanwhile is told again, not lost.
+  if (shown) ShowNewLines();
+}
+
+void GpsLink::ShowNewLines() {
+  bool overflowed = false;
+  const bool first = linesShown_ == 0;
+  // At most the newest nine: with more than that since, the whole list.
+  const std::vector<std::string> lines = link_.GpsLines().Since(linesShown_, overflowed);
+  window_.GpsList().Show(lines, first || overflowed);
+}
+
+std::string GpsLink::ButtonGpsCaption() const {
+  return session_.View()[buttonGps_].Caption;
+}
+
+void GpsLink::SetButtonGpsCaption(const std::string& caption) {
+  session_.View().SetCaption(buttonGps_, caption);
+  window_.ShowViews();
+}
+
+void GpsLink::SetButtonGpsEnabled(bool enabled) {
+  session_.View().SetEnabled(buttonGps_, enabled);
+  window_.ShowViews();
+}
+
+void GpsLink::SetButtonDataPathEnabled(bool enabled) {
+  session_.View().SetEnabled(buttonDataPath_, enabled);
+  window_.ShowViews();
+}
+
+std::string GpsLink::EditBpsText() const {
+  return session_.WindowSettings().EditBps;
+}
+
+void GpsLink::ShowConfirmation(const std::string& text) {
+  dialogs_.ShowNotice(text);
+}
+
+// The link's own news (the receiver lost, back again) goes into the list of
+// received lines, where the co-driver looks for the receiver.
+void GpsLink::ShowLinkLine(const std::string& line) {
+  link_.GpsLines().Insert(line);
+  if (link_.Receiver().Watched()) ShowNewLines();
+}
+
+}  // namespace ordax

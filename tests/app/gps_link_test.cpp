@@ -1,0 +1,114 @@
+// The GPS page against ordax-gpssim on a pseudo-terminal, with the link wired
+// as the program wires it: "open" finds and configures the receiver, the list
+// shows its sentences while the page shows, "close" ends the link.
+#include "app/gps_link.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include "gps/sim_process.h"
+#include "ui/window_fixture.h"
+
+namespace ordax::test {
+namespace {
+
+class GpsLinkTest : public WindowFixture {
+ protected:
+  void SetUp() override {}
+  void Open(std::vector<std::string> ports) {
+    gps_.reset();
+    WindowFixture::Open();
+    gps_ = std::make_unique<GpsLink>(*session_, *window_, dialogs_, PortScan{{}, std::move(ports)});
+  }
+  void TearDown() override {
+    gps_.reset();
+    window_.reset();
+  }
+  bool Connected() {
+    const FixGuard guard(session_->State());
+    return session_->State().GpsConnected;
+  }
+  std::vector<std::string> Rows() const { return window_->GpsList().Rows(); }
+  int ListedLines() const {
+    int n = 0;
+    for (const std::string& row : Rows()) n += row.rfind("$GP", 0) == 0;
+    return n;
+  }
+
+  std::unique_ptr<GpsLink> gps_;
+};
+
+TEST_F(GpsLinkTest, OpenConnectsAndConfiguresTheReceiverAndCloseEndsTheLink) {
+  SimProcess sim(dir_.File("gps"), dir_.File("gps.log"), {});
+  ASSERT_TRUE(sim.Started());
+  Open({sim.Link()});
+  window_->show();
+  auto* gps = Find<QPushButton>("ButtonGps");
+  auto* dataPath = Find<QPushButton>("ButtonDataPath");
+  ASSERT_EQ(gps->text(), "open");
+
+  Click("ButtonGps");
+  EXPECT_FALSE(dataPath->isEnabled());
+  ASSERT_TRUE(PumpUntil([&] { return Connected(); }, 15s)) << "no connection";
+  EXPECT_EQ(gps->text(), "close");
+  EXPECT_TRUE(gps->isEnabled());
+  EXPECT_FALSE(dataPath->isEnabled());
+  // The configuration batch reaches the receiver, its last command too.
+  EXPECT_TRUE(sim.WaitFor("rx", "PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0", 1, 10s));
+  // The list fills with the newest nine sentences while the page shows.
+  ASSERT_TRUE(PumpUntil([&] { return ListedLines() == 9; }, 10s));
+  EXPECT_TRUE(dialogs_.notices.empty());
+
+  // Close lowers the receive side at once and closes the port after its settle
+  // wait, with the main loop running.
+  Click("ButtonGps");
+  EXPECT_FALSE(Connected());
+  ASSERT_TRUE(PumpUntil([&] { return !gps_->Link().IsOpen(); }, 5s)) << "port still open";
+  EXPECT_EQ(gps->text(), "open");
+  EXPECT_TRUE(dataPath->isEnabled());
+}
+
+// Hidden, the list is left alone while the sentences go on; opened, it shows
+// the newest nine at once, before the event loop has run again.
+TEST_F(GpsLinkTest, TheListFollowsTheLinesOnlyWhileTheGpsPageShows) {
+  SimProcess sim(dir_.File("gps"), dir_.File("gps.log"), {});
+  ASSERT_TRUE(sim.Started());
+  Open({sim.Link()});
+  gps_->ButtonGpsClick();
+  ASSERT_TRUE(PumpUntil([&] { return ListedLines() == 9; }, 15s));
+
+  SelectPage(kPageStg);
+  const std::vector<std::string> hidden = Rows();
+  const uint64_t before = gps_->Link().GpsLines().Count();
+  ASSERT_TRUE(PumpUntil([&] { return gps_->Link().GpsLines().Count() >= before + 12; }, 10s));
+  EXPECT_EQ(Rows(), hidden);
+
+  SelectPage(kPageGps);
+  EXPECT_EQ(Rows(), gps_->Link().GpsLines().Lines());
+  EXPECT_NE(Rows(), hidden);
+  // And one row a line from then on, newest on top.
+  const std::vector<std::string> opened = Rows();
+  ASSERT_TRUE(PumpUntil([&] { return Rows() != opened; }, 10s));
+  const std::vector<std::string> next = Rows();
+  const auto moved = std::find(next.begin(), next.end(), opened.front()) - next.begin();
+  ASSERT_GT(moved, 0);
+  EXPECT_TRUE(std::equal(opened.begin(), opened.end() - moved, next.begin() + moved));
+  gps_->ButtonGpsClick();
+  EXPECT_TRUE(PumpUntil([&] { return !gps_->Link().IsOpen(); }, 5s));
+}
+
+TEST_F(GpsLinkTest, NoReceiverAnsweringShowsTheFailureNoticeAndLeavesTheButtonsEnabled) {
+  SimProcess sim(dir_.File("gps"), dir_.File("gps.log"), {"--silent"});
+  ASSERT_TRUE(sim.Started());
+  Open({sim.Link()});
+  Click("ButtonGps");
+  ASSERT_TRUE(PumpUntil([&] { return !dialogs_.notices.empty(); }, 15s));
+  EXPECT_EQ(dialogs_.notices[0], ConnectionSequence::kFailureText);
+  EXPECT_EQ(Caption("ButtonGps"), "open");
+  EXPECT_TRUE(Find("ButtonGps")->isEnabled());
+  EXPECT_TRUE(Find("ButtonDataPath")->isEnabled());
+  EXPECT_FALSE(Connected());
+}
+
+}  // namespace
+}  // namespace ordax::test
