@@ -112,7 +112,9 @@ std::string ProgramCopy(const std::string& name) {
   const std::string folder = root.path + "/" + name;
   fs::remove_all(folder);
   fs::create_directories(folder);
-  fs::copy_file(ORDAX_CAR_PATH, folder + "/ordax-car");
+  // ORDAX_BENCH_CAR measures another build of the program, to compare two.
+  const char* car = std::getenv("ORDAX_BENCH_CAR");
+  fs::copy_file(car ? car : ORDAX_CAR_PATH, folder + "/ordax-car");
   return folder;
 }
 
@@ -281,7 +283,8 @@ struct CpuCase {
 // Qt window with a 20 Hz timer: the car's CPU, the empty window's, and their
 // ratio, which is steady where the absolute figures are not. The drive stands for
 // its first 40 s; measured from 45 s on, while the car moves and the stage map
-// has a track to draw. ORDAX_BENCH_CPU_SECONDS shortens the 60 s window.
+// has a track to draw. ORDAX_BENCH_CPU_SECONDS shortens the 60 s window;
+// ORDAX_BENCH_CAR names another ordax-car to measure.
 void BM_CarCpu(benchmark::State& state, CpuCase c) {
   if (!TheDisplay().Ready()) {
     state.SkipWithError("no display and no Xvfb");
