@@ -1,6 +1,7 @@
 #include "app/car_options.h"
 
 #include <array>
+#include <string_view>
 
 namespace ordax {
 
@@ -8,7 +9,51 @@ namespace {
 
 constexpr std::array<const char*, 5> kPageNames = {"Stg", "Recc", "GPS", "Log", "Data"};
 
+// What QApplication takes from a command line on the xcb platform, with one
+// dash or two: the options that come with a value, and those that stand alone.
+constexpr std::array<std::string_view, 20> kQtValueOptions = {"platform",
+                                                              "platformpluginpath",
+                                                              "platformtheme",
+                                                              "plugin",
+                                                              "qwindowgeometry",
+                                                              "qwindowicon",
+                                                              "qwindowtitle",
+                                                              "session",
+                                                              "style",
+                                                              "stylesheet",
+                                                              "display",
+                                                              "geometry",
+                                                              "title",
+                                                              "icon",
+                                                              "name",
+                                                              "visual",
+                                                              "ncols",
+                                                              "cmap",
+                                                              "im",
+                                                              "inputstyle"};
+constexpr std::array<std::string_view, 6> kQtFlagOptions = {
+    "reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
 }  // namespace
+
+std::size_t QtOptionWords(const std::vector<std::string>& args, std::size_t k) {
+  std::string_view a = args[k];
+  if (a.size() < 2 || a[0] != '-') return 0;
+  a.remove_prefix(a[1] == '-' ? 2 : 1);
+  // -qmljsdebugger=port:1234 and -style=fusion carry their value along.
+  const std::size_t equals = a.find('=');
+  const std::string_view name = a.substr(0, equals);
+  for (std::string_view o : kQtValueOptions) {
+    if (name != o) continue;
+    if (equals != std::string_view::npos) return 1;
+    return k + 1 < args.size() ? 2 : 1;
+  }
+  if (name == "qmljsdebugger" && equals != std::string_view::npos) return 1;
+  for (std::string_view o : kQtFlagOptions) {
+    if (a == o) return 1;
+  }
+  return 0;
+}
 
 const char* CarUsage() {
   return "usage: ordax-car [--port DEVICE]... [--open] [--fullscreen] [--page PAGE]\n"
@@ -23,6 +68,10 @@ const char* CarUsage() {
 
 bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::string& error) {
   for (std::size_t k = 0; k < args.size(); ++k) {
+    if (const std::size_t qt = QtOptionWords(args, k); qt > 0) {
+      k += qt - 1;
+      continue;
+    }
     const std::string& a = args[k];
     auto value = [&](std::string& out) {
       if (k + 1 >= args.size()) {

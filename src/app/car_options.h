@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace ordax {
 
-// The command line of ordax-car, after Qt has taken its own options.
+// The command line of ordax-car. Qt's own options (-platform NAME, -style NAME,
+// -display NAME, ...) are left to Qt and pass here unread.
 struct CarOptions {
   std::vector<std::string> Ports;  // --port DEVICE, repeatable
   bool Open = false;               // --open: press "open" once the window shows
@@ -18,8 +20,13 @@ struct CarOptions {
   bool Help = false;
 };
 
-// False with `error` set for an unknown option or a missing value.
+// `args` without the program name. False with `error` set for an unknown
+// option or a missing value.
 bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& options, std::string& error);
+
+// How many words from args[k] on are one of Qt's own options with its value:
+// 0 when args[k] is none.
+std::size_t QtOptionWords(const std::vector<std::string>& args, std::size_t k);
 
 const char* CarUsage();
 

@@ -1,6 +1,7 @@
 // ordax-car: the tripmaster. One copy runs at a time; the shell runs the day's
 // start-up as the window is created and the exit once its close is accepted.
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -23,6 +24,20 @@ constexpr const char* kInstanceLock = "ORDAXforCar";
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The command line first, so that help and usage errors answer also while a
+  // copy runs, and without a display.
+  const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+  ordax::CarOptions options;
+  std::string error;
+  if (!ordax::ParseCarArgs(args, options, error)) {
+    std::cerr << "ordax-car: " << error << "\n\n" << ordax::CarUsage();
+    return 2;
+  }
+  if (options.Help) {
+    std::cout << ordax::CarUsage();
+    return 0;
+  }
+
   // Held until the process ends. A second copy ends here: no window, no message.
   const ordax::SingleInstanceLock instance(ordax::SingleInstanceLockPath(kInstanceLock));
   if (instance.Result() == ordax::SingleInstanceLock::Outcome::HeldElsewhere) return 0;
@@ -36,20 +51,6 @@ int main(int argc, char** argv) {
   // The task bar finds the icon through the desktop entry of this name.
   QGuiApplication::setDesktopFileName("ordax-car");
   QApplication::setStyle("Fusion");
-
-  std::vector<std::string> args;
-  const QStringList qtArgs = QApplication::arguments();
-  for (qsizetype k = 1; k < qtArgs.size(); ++k) args.push_back(qtArgs[k].toStdString());
-  ordax::CarOptions options;
-  std::string error;
-  if (!ordax::ParseCarArgs(args, options, error)) {
-    std::cerr << "ordax-car: " << error << "\n\n" << ordax::CarUsage();
-    return 2;
-  }
-  if (options.Help) {
-    std::cout << ordax::CarUsage();
-    return 0;
-  }
 
   ordax::SystemClock clock;
   // File errors of start-up come before the window; they have no parent.

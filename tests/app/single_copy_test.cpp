@@ -1,6 +1,7 @@
 // The real ordax-car, started twice on Qt's offscreen platform: the second copy
-// ends at once without a word and the first runs on; a copy that was killed
-// keeps no one out; a termination signal ends the program through the exit.
+// ends at once without a word and the first runs on, though help and usage
+// errors are answered; a copy that was killed keeps no one out; a termination
+// signal ends the program through the exit.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "gps/temp_dir.h"
 
@@ -33,11 +35,19 @@ std::string ReadAll(const std::string& path) {
 // in dir/run), its output in `out`.
 class CarRun {
  public:
-  CarRun(const TempDir& dir, const std::string& out) : out_(out) {
+  static std::vector<std::string> FirstFrame() { return {"--report-first-frame"}; }
+
+  CarRun(const TempDir& dir, const std::string& out, std::vector<std::string> args = FirstFrame())
+      : out_(out) {
     const std::string program = dir.File("ordax-car");
     const std::string runtime = dir.File("run");
     // A track feed of its own, beside any copy running on the machine.
     const std::string feed = "/ordax-copy-test-" + std::to_string(getpid());
+    args.insert(args.begin(), program);
+    args.insert(args.end(), {"--feed-name", feed});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
@@ -47,8 +57,7 @@ class CarRun {
       std::freopen(out.c_str(), "a", stderr);
       setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
       setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      execl(program.c_str(), program.c_str(), "--report-first-frame", "--feed-name", feed.c_str(),
-            static_cast<char*>(nullptr));
+      execv(program.c_str(), argv.data());
       _exit(127);
     }
   }
@@ -104,6 +113,22 @@ TEST(SingleCopyTest, ASecondCopyEndsAtOnceWithoutAWordAndAKilledOneKeepsNoOneOut
     CarRun second(dir, dir.File("second.out"));
     EXPECT_EQ(second.WaitEnd(10s), 0);
     EXPECT_EQ(second.Output(), "");
+  }
+  // The command line is read before the lock is looked at.
+  struct Asked {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } asked[] = {
+      {{"--help"}, 0, "usage: ordax-car"},
+      {{"--bogus"}, 2, "ordax-car: unknown option --bogus\n\nusage: ordax-car"},
+      {{"--page", "Map"}, 2, "ordax-car: --page wants Stg, Recc, GPS, Log or Data"},
+  };
+  for (const Asked& a : asked) {
+    SCOPED_TRACE(a.args.front());
+    CarRun run(dir, dir.File("asked.out"), a.args);
+    EXPECT_EQ(run.WaitEnd(10s), a.status);
+    EXPECT_EQ(run.Output().rfind(a.says, 0), 0u) << run.Output();
   }
   EXPECT_TRUE(first.Running());
 
