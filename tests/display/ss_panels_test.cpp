@@ -185,6 +185,29 @@ TEST_F(AutoStartTest, StartsAtTheFirstTickOfTheStartMinute) {
   EXPECT_EQ(rec_.Events.size(), 1u);  // once
 }
 
+// Armed for 10:30, the stage starts in that minute of the GPS clock and in no
+// other: not the minute before, not the same minute of another hour, and not
+// late once the minute has passed.
+TEST_F(AutoStartTest, StartsInItsOwnMinuteOnly) {
+  struct Case {
+    int h, m, sec;
+    Extended frac;
+    bool starts;
+  } cases[] = {
+      {10, 29, 59, 0.8L, false}, {9, 30, 0, 0, false},  {11, 30, 0, 0, false},
+      {22, 30, 0, 0, false},     {10, 31, 0, 0, false}, {10, 30, 0, 0, true},
+      {10, 30, 59, 0.9L, true},
+  };
+  for (const Case& c : cases) {
+    Arm(10, 30, 5.6L);
+    rec_.Events.clear();
+    Fix(c.h, c.m, c.sec, c.frac);
+    Tick();
+    EXPECT_EQ(s_.SsPhase, c.starts ? 2 : 1) << c.h << ":" << c.m << ":" << c.sec;
+    EXPECT_EQ(rec_.Events.size(), c.starts ? 1u : 0u) << c.h << ":" << c.m << ":" << c.sec;
+  }
+}
+
 TEST_F(AutoStartTest, StgPanelsAreSetAtOnceEvenWithoutAPageRefresh) {
   Arm(10, 0, 5.6L);
   s_.SsMaxSpd = 99;
