@@ -28,6 +28,7 @@
 
 #include "app/x11_client.h"
 #include "car_process.h"
+#include "display/cycle_timer.h"
 #include "files/path_record_codec.h"
 #include "files/text_file.h"
 #include "gps/qt_pump.h"
@@ -60,6 +61,12 @@ constexpr double kStopTo = 176;
 // The stage is armed for the first whole minute at least this far ahead, so
 // that the keypad is answered before the clock gets there.
 constexpr int kArmMarginSeconds = 12;
+// The refresh tick comes every kIntervalMs after the last one ended; a pressed
+// button stays hidden for the ten ticks of its flash. Four ticks more cover the
+// ticks' own time and the key's way into the window.
+constexpr std::chrono::milliseconds kTick{CycleTimer::kIntervalMs};
+constexpr int kFlashTicks = 10;
+constexpr auto kFlashOver = (kFlashTicks + 4) * kTick;
 // How long the stage and the recce are driven.
 constexpr double kStageSeconds = 8;
 constexpr double kRecceSeconds = 5;
@@ -322,7 +329,7 @@ class CarDayTest : public ::testing::Test {
     Keys(main, {key});
     ASSERT_TRUE(WaitLogged(tag, before + 1, 10s)) << key.toStdString() << " logged no " << tag;
     // The button the key presses is hidden for ten display ticks after a press.
-    PumpFor(700ms);
+    PumpFor(kFlashOver);
   }
 
   // The window's design point (x, y) on the screen.
@@ -637,6 +644,11 @@ void CarDayTest::KillAndRestart() {
     whole[entry.path().string()] = ReadBytes(entry.path().string());
   }
   whole[folder_->Settings] = ReadBytes(folder_->Settings);
+  std::mt19937 random(std::random_device{}());
+  const auto moment = std::chrono::milliseconds(std::uniform_int_distribution<>(0, 2500)(random));
+  RecordProperty("kill_after_ms", static_cast<int>(moment.count()));
+  // Every failure from here on names the moment, so that it can be tried again.
+  SCOPED_TRACE("killed " + std::to_string(moment.count()) + " ms after the first mark");
   {
     CarProcess killed(*folder_, args_, dir_.File("killed.out"), Zone());
     const xcb_window_t window = WaitShown(kCaption, 30s);
@@ -646,9 +658,6 @@ void CarDayTest::KillAndRestart() {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no mark in the second run";
       Keys(window, {"space"});
     }
-    std::mt19937 random(std::random_device{}());
-    const auto moment = std::chrono::milliseconds(std::uniform_int_distribution<>(0, 2500)(random));
-    RecordProperty("kill_after_ms", static_cast<int>(moment.count()));
     const auto killAt = std::chrono::steady_clock::now() + moment;
     while (std::chrono::steady_clock::now() < killAt) {
       Keys(window, {"space"});
