@@ -82,9 +82,11 @@ void DisplayRefresh::TimerCycleTimer(int pageIndex) {
   FlashTable::Rows flashEnds = 0;
   Timestamp now = 0;
   Guarded([&] {
-    now = clock_.Now();
     const FixGuard guard(state_);
     flags = HeaderBar::TakeFlags(guard);
+    // The PC clock, a time-zone conversion, only where it is shown or where an
+    // armed stage may start.
+    if (!flags.Connected || state_.SsPhase == 1) now = clock_.Now();
     due = HeaderBar::PageRefreshDue(flags);
     if (!flags.Connected) {
       // Without a receiver only the co-driver and the PC clock change what the
