@@ -3,7 +3,6 @@
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <optional>
 
 #include "display/pages.h"
 #include "display/stage_auto_start.h"

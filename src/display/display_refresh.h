@@ -87,7 +87,7 @@ class DisplayRefresh {
   // Without a receiver: what the pages were last refreshed for.
   bool invalid_ = true;
   int lastPage_ = -1;
-  long long lastSecond_ = -1;  // of the PC clock, WholeSecond
+  long long lastSecond_ = -1;  // the PC clock's whole second
 };
 
 }  // namespace ordax
