@@ -67,6 +67,19 @@ constexpr std::array kRows = {
     KeyRow{vk::kSpace, Any, kPageRecc, Press("SpeedButtonTrip")},
     KeyRow{'Q', Any, kPageRecc, Press("SpeedButtonTrip")},
     KeyRow{'C', CtrlAndAlt, kPageRecc, Press("SpeedButtonTrip")},
+
+    // "Reg", beside the keys of "Stg": G starts the zone, H ends it, the plus and
+    // minus keys (of the keypad too) move the zone distance by 10 m, K sets it,
+    // V opens the average table. Ctrl+Shift with plus or minus still counts up
+    // or down: those rows come first.
+    KeyRow{'G', Any, kPageReg, Press("SpeedButtonRegSta")},
+    KeyRow{'H', Any, kPageReg, Press("SpeedButtonRegFin")},
+    KeyRow{vk::kOemPlus, Any, kPageReg, Press("SpeedButtonRegPlus")},
+    KeyRow{vk::kAdd, Any, kPageReg, Press("SpeedButtonRegPlus")},
+    KeyRow{vk::kOemMinus, Any, kPageReg, Press("SpeedButtonRegMinus")},
+    KeyRow{vk::kSubtract, Any, kPageReg, Press("SpeedButtonRegMinus")},
+    KeyRow{'K', Any, kPageReg, Press("SpeedButtonRegKm")},
+    KeyRow{'V', Any, kPageReg, Press("SpeedButtonRegTable")},
 };
 
 }  // namespace
