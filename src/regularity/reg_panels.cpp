@@ -65,8 +65,10 @@ void RegPanels::WriteTable(const RallyData& s, const AverageTable& table, bool c
   text_ += " km \u2192 ";
   text_ += RegKmhText(next);
   if (countdown) {
-    const Extended left = table.RowStartTime(row + 1) - table.IdealTime(km);
-    const long long seconds = left > 0 ? TruncToInt(std::ceil(left)) : 0;
+    // Up to the whole second from the tenth, so that binary noise on an exact
+    // figure does not add a second.
+    const long long tenths = TenthsHalfUp(table.RowStartTime(row + 1) - table.IdealTime(km));
+    const long long seconds = tenths > 0 ? (tenths + 9) / 10 : 0;
     AppendFormat(text_, " in %d:%.2d", seconds / 60, seconds % 60);
   }
   Set(kNext, text_);

@@ -68,15 +68,13 @@ constexpr std::array kRows = {
     KeyRow{'Q', Any, kPageRecc, Press("SpeedButtonTrip")},
     KeyRow{'C', CtrlAndAlt, kPageRecc, Press("SpeedButtonTrip")},
 
-    // "Reg", beside the keys of "Stg": G starts the zone, H ends it, the plus and
-    // minus keys (of the keypad too) move the zone distance by 10 m, K sets it,
-    // V opens the average table. Ctrl+Shift with plus or minus still counts up
-    // or down: those rows come first.
+    // "Reg", beside the keys of "Stg": G starts the zone, H ends it, the numeric
+    // keypad's plus and minus (a rally remote's keys) move the zone distance by
+    // 10 m, K sets it, V opens the average table. The main keyboard's plus and
+    // minus stay the counting direction's.
     KeyRow{'G', Any, kPageReg, Press("SpeedButtonRegSta")},
     KeyRow{'H', Any, kPageReg, Press("SpeedButtonRegFin")},
-    KeyRow{vk::kOemPlus, Any, kPageReg, Press("SpeedButtonRegPlus")},
     KeyRow{vk::kAdd, Any, kPageReg, Press("SpeedButtonRegPlus")},
-    KeyRow{vk::kOemMinus, Any, kPageReg, Press("SpeedButtonRegMinus")},
     KeyRow{vk::kSubtract, Any, kPageReg, Press("SpeedButtonRegMinus")},
     KeyRow{'K', Any, kPageReg, Press("SpeedButtonRegKm")},
     KeyRow{'V', Any, kPageReg, Press("SpeedButtonRegTable")},

@@ -102,7 +102,7 @@ TEST_F(SettingsFileTest, LineRulesForFlagsFolderAndK) {
   }
 }
 
-TEST_F(SettingsFileTest, SavesNineLinesAndAVanishedFolderComesBackAsProgramFolder) {
+TEST_F(SettingsFileTest, SavesTenLinesAndAVanishedFolderComesBackAsProgramFolder) {
   WriteSettings({"1", "115200", "0", "0", "1", "2", "1", dir_ / "vanished/", "1.5"});
   ASSERT_TRUE(Load());
   state_.FiaRules = true;
@@ -110,12 +110,32 @@ TEST_F(SettingsFileTest, SavesNineLinesAndAVanishedFolderComesBackAsProgramFolde
   state_.TotalTrip2 = 7.0625L;
   state_.MapK = 0.9876543L;
   settings_.HeadUp = false;
+  settings_.RegBeep = false;
   std::string error;
   ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
   const std::vector<std::string> lines = test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarPrm.txt"));
-  const std::vector<std::string> expected = {"1",     "115200", "1",         "0",       "12345.679",
-                                             "7.062", "1",      dir_.Path(), "0.987654"};
+  const std::vector<std::string> expected = {
+      "1", "115200", "1", "0", "12345.679", "7.062", "1", dir_.Path(), "0.987654", "0"};
   EXPECT_EQ(lines, expected);
+}
+
+// Line 10, the regularity zone's beeps: only "0" turns them off, and a file of
+// nine lines (an older program's) leaves them on.
+TEST_F(SettingsFileTest, LineTenTurnsTheZoneBeepsOff) {
+  const std::vector<std::string> nine = {"1", "115200", "0", "1", "0", "0", "1", "", "1.0"};
+  struct Case {
+    const char* line10;  // nullptr: no line 10
+    bool beep;
+  } cases[] = {{nullptr, true}, {"0", false}, {"1", true}, {"off", true}, {"", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line10 ? c.line10 : "(none)");
+    std::vector<std::string> lines = nine;
+    if (c.line10) lines.emplace_back(c.line10);
+    WriteSettings(lines);
+    settings_ = Settings{};
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(settings_.RegBeep, c.beep);
+  }
 }
 
 TEST_F(SettingsFileTest, MapKCaption) {
