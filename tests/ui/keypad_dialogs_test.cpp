@@ -62,6 +62,7 @@ std::unique_ptr<KeypadDialog> MakeDialog(const KeypadForm& form) {
       return d;
     }
     case KeypadForm::Dialog::Value:
+    case KeypadForm::Dialog::RegTable:
       break;
   }
   auto d = std::make_unique<OKBottomDlg>(nullptr);
