@@ -15,7 +15,7 @@ const char* CarUsage() {
          "                 [--feed-name /NAME]\n"
          "The tripmaster. It looks for the receiver on /dev/ttyACM* and /dev/ttyUSB*\n"
          "and on every DEVICE given; --open connects it as soon as the window shows.\n"
-         "--fullscreen fills the screen; --page starts on Stg, Recc, GPS, Log or Data.\n"
+         "--fullscreen fills the screen; --page starts on Stg, Recc, GPS, Log, Data or Reg.\n"
          "--report-first-frame prints \"first-frame\" once the window is painted.\n"
          "--feed-name /NAME publishes the track feed under NAME instead of\n"
          "/QZRLYCARSHRMEM (ordax-feedview --name NAME reads it).\n";
@@ -52,7 +52,7 @@ bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::stri
         }
       }
       if (!found) {
-        error = "--page wants Stg, Recc, GPS, Log or Data";
+        error = "--page wants Stg, Recc, GPS, Log, Data or Reg";
         return false;
       }
     } else if (a == "--feed-name") {
