@@ -1,14 +1,10 @@
 #include "app/car_options.h"
 
-#include <array>
+#include <optional>
+
+#include "display/pages.h"
 
 namespace ordax {
-
-namespace {
-
-constexpr std::array<const char*, 5> kPageNames = {"Stg", "Recc", "GPS", "Log", "Data"};
-
-}  // namespace
 
 const char* CarUsage() {
   return "usage: ordax-car [--port DEVICE]... [--open] [--fullscreen] [--page PAGE]\n"
@@ -44,14 +40,10 @@ bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::stri
       o.Fullscreen = true;
     } else if (a == "--page") {
       if (!value(v)) return false;
-      bool found = false;
-      for (std::size_t p = 0; p < kPageNames.size(); ++p) {
-        if (v == kPageNames[p]) {
-          o.StartPage = static_cast<int>(p);
-          found = true;
-        }
-      }
-      if (!found) {
+      // The tab captions, as the page control shows them.
+      const std::optional<int> page = PageIndexOfCaption(v);
+      if (page) o.StartPage = *page;
+      if (!page) {
         error = "--page wants Stg, Recc, GPS, Log, Data or Reg";
         return false;
       }
