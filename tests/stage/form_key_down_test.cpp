@@ -149,7 +149,9 @@ TEST(FormKeyDown, TheCasesCoverTheWholeTableAndNoKeyHasTwoRowsOnAPage) {
   EXPECT_EQ(tested, seen);
   // The "Reg" page answers the "Stg" page's keys: its own must be others.
   for (const KeyRow& row : KeyTable()) {
-    if (row.Page == kPageReg) EXPECT_FALSE(seen.contains({kPageStg, row.Key})) << row.Key;
+    if (row.Page == kPageReg) {
+      EXPECT_FALSE(seen.contains({kPageStg, row.Key})) << row.Key;
+    }
   }
 }
 
