@@ -88,7 +88,7 @@ TEST_F(SerialLinkTest, ClosingWhileTheReceiveThreadWaitsForTheMainThreadDoesNotD
   StartSim("gps");
   QtMainThread qt;
   CountingMainThread main(qt);
-  SerialLink link(main, PortScan{{}, {Port("gps")}});
+  SerialLink link(main, PortScan{{}, {Port("gps")}, {}, {}});
   std::vector<std::string> shown;
   link.SetDisplay([&](const std::string& line) { shown.push_back(line); });
   ASSERT_TRUE(link.OpenPort(Port("gps"), "115200"));
