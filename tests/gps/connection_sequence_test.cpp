@@ -140,7 +140,7 @@ TEST_F(ConnectionTest, NoAnsweringPortShowsTheFailureMessageAndLeavesTheLinkClos
 }
 
 TEST_F(ConnectionTest, NoPortAtAllShowsTheFailureMessageAtOnce) {
-  LinkRig& rig = MakeRig({});
+  LinkRig& rig = MakeRig(std::vector<std::string>{});
   rig.sequence.ButtonGpsClick();
   EXPECT_EQ(rig.view.messages, std::vector<std::string>{kFailureMessage});
   EXPECT_TRUE(rig.view.gpsEnabled);

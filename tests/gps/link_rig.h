@@ -47,9 +47,12 @@ class FakeConnectionView final : public ConnectionView {
 // messages into the connection sequence. Counts and keeps what passes.
 class LinkRig {
  public:
+  // The devices given only: no USB ports, no gpsd looked for.
   explicit LinkRig(std::vector<std::string> ports)
+      : LinkRig(PortScan{{}, std::move(ports), {}, {}}) {}
+  explicit LinkRig(PortScan scan)
       : processor(state, clock, recorder, "https://maps.example"),
-        link(mainThread, PortScan{{}, std::move(ports), {}, {}}),
+        link(mainThread, std::move(scan)),
         sequence(state, link, view) {
     state.TimeZoneBias = -540;  // UTC+9, in minutes as the clock gives it
     link.SetSentenceSink([this](std::string_view line) {

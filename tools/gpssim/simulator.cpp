@@ -209,7 +209,11 @@ void Simulator::EmitReplay(int64_t nowMs) {
     // PMTK314 switches sentence types off; the capture's own rate stays.
     const int index = body.size() >= 5 ? ReceiverConfig::IndexOf(body.substr(2, 3)) : -1;
     if (index >= 0 && c.rates[index] == 0) continue;
-    out += writer_.Frame(body);
+    const bool position = index == ReceiverConfig::kRmc || index == ReceiverConfig::kGga;
+    out += writer_.Frame(position ? Talked(body, true) : body);
+    if (position && options_.talker == Talker::Both && body.compare(0, 2, "GP") == 0) {
+      out += writer_.Frame("GN" + body.substr(2));
+    }
   }
   if (!out.empty()) Send(out, options_.fast ? 2000 : 50);
 }
