@@ -255,7 +255,7 @@ void ConnectionSequence::NextListen() {
     }
     link_.HoldLines(true);
     link_.Sniffer().Listen();
-    listenTimer_.start(kListenTime);
+    listenTimer_.start(IsGpsdPort(attempt.Port) ? kGpsdListenTime : kListenTime);
     return;
   }
   SearchFailed();
@@ -466,7 +466,7 @@ void ConnectionSequence::StartCheck() {
   }
   phase_ = Phase::CheckingListen;
   link_.Sniffer().Listen(found_.Talkers);
-  listenTimer_.start(kListenTime);
+  listenTimer_.start(found_.Kind == ReceiverKind::Gpsd ? kGpsdListenTime : kListenTime);
 }
 
 void ConnectionSequence::AcceptCandidate() {
@@ -491,7 +491,9 @@ void ConnectionSequence::RejectCandidate() {
   const std::string port = link_.Device();
   link_.Sniffer().StopListening();
   link_.ClosePort();
-  if (rejected_.insert(port).second) view_.ShowLinkLine(kNotTheReceiverLine + port);
+  if (rejected_.insert(port).second) {
+    view_.ShowLinkLine((IsGpsdPort(port) ? kNothingFromLine : kNotTheReceiverLine) + port);
+  }
   phase_ = Phase::Lost;
   ReopenTimerTimer();
 }

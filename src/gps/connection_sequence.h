@@ -47,6 +47,8 @@ class ConnectionSequence {
   // Long enough for two lines of a 1 Hz receiver at 4800 baud however the
   // window falls, short enough for four silent ports within 35 s in all.
   static constexpr std::chrono::milliseconds kListenTime{1400};
+  // A gpsd passes a receiver's sentences on only once it has made them out.
+  static constexpr std::chrono::milliseconds kGpsdListenTime{3000};
   // For the answer to MON-VER, and for each acknowledgement of a u-blox.
   static constexpr std::chrono::milliseconds kUbxAnswerTime{1000};
   static constexpr const char* kSetup5Hz = "MTK_SET_5Hz";
@@ -76,6 +78,7 @@ class ConnectionSequence {
   static constexpr const char* kLostLine = "GPS lost, waiting for ";
   static constexpr const char* kBackLine = "GPS back: ";
   static constexpr const char* kNotTheReceiverLine = "not the receiver: ";
+  static constexpr const char* kNothingFromLine = "nothing from ";
 
   const QTimer& TimerComm() const { return timerComm_; }
   const QTimer& SettleTimer() const { return settleTimer_; }

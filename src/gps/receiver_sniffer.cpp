@@ -44,10 +44,11 @@ bool NamesUblox(std::string_view text) {
 
 bool ReceiverSniffer::IsGoodLine(std::string_view line) {
   const std::size_t n = line.size();
-  if (n < 10 || n > kMaxLine || line[0] != '$' || line[n - 3] != '*' || line[6] != ',') {
-    return false;
-  }
-  for (std::size_t k = 1; k < 6; ++k) {
+  if (n < 8 || n > kMaxLine || line[0] != '$' || line[n - 3] != '*') return false;
+  // The address: a talker and a type, or a maker's own ("PMTK001", "PUBX").
+  const std::size_t comma = line.find(',');
+  if (comma < 3 || comma > 11 || comma > n - 4) return false;
+  for (std::size_t k = 1; k < comma; ++k) {
     if (!IsAddressChar(line[k])) return false;
   }
   for (char c : line) {
@@ -68,8 +69,8 @@ void ReceiverSniffer::Feed(const char* bytes, std::size_t count) {
 
 void ReceiverSniffer::Line(std::string_view line) {
   if (!IsGoodLine(line)) return;
-  const std::string_view address = line.substr(1, 5);
-  const std::string_view type = address.substr(2);
+  const std::string_view address = line.substr(1, line.find(',') - 1);
+  const std::string_view type = address.size() == 5 ? address.substr(2) : std::string_view();
   if (address[0] != 'P' && (type == "RMC" || type == "GGA")) {
     const std::string_view talker = address.substr(0, 2);
     if (!Contains(seen_.Talkers, talker) && seen_.Talkers.size() < kMaxTalkers) {

@@ -19,8 +19,9 @@ namespace ordax {
 // answer to MON-VER, acknowledgements). It tells the main thread through
 // ListenedMsg, once per Listen, and UbxReplyMsg.
 //
-// A line counts when it is "$", five letters or digits, ",", printable ASCII,
-// "*" and two hexadecimal digits of either case that match its XOR. Everything
+// A line counts when it is "$", an address of two to ten capital letters or
+// digits, ",", printable ASCII, "*" and two hexadecimal digits of either case
+// that match its XOR. Everything
 // here is read from a device that may be anything: texts are cut and cleaned.
 class ReceiverSniffer {
  public:
