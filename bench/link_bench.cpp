@@ -114,7 +114,7 @@ void BM_SentenceLatency(benchmark::State& st) {
     PtyPair pty;
     Engine engine;
     QtMainThread main;
-    SerialLink link(main, PortScan{{}, {pty.slave}});
+    SerialLink link(main, PortScan{{}, {pty.slave}, {}, {}});
     uint64_t shown = 0;
     std::mutex lock;
     std::vector<Clock::time_point> written;

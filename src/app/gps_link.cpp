@@ -8,6 +8,8 @@ GpsLink::GpsLink(TripSession& session, FormMain& window, WindowDialogs& dialogs,
       dialogs_(dialogs),
       buttonGps_(session.View().Add("ButtonGps", Design("open"))),
       buttonDataPath_(session.View().Add("ButtonDataPath", Design(".."))),
+      searchLine_(session.View().Add("LabelGpsSearch", Design(""))),
+      receiverKind_(session.View().Add("LabelGpsKind", Design(""))),
       link_(mainThread_, std::move(ports)),
       sequence_(session.State(), link_, *this) {
   link_.SetSentenceSink([this](std::string_view line) { session_.ProcessSentence(line); });
@@ -79,6 +81,20 @@ void GpsLink::ShowConfirmation(const std::string& text) {
 void GpsLink::ShowLinkLine(const std::string& line) {
   link_.GpsLines().Insert(line);
   if (link_.Receiver().Watched()) ShowNewLines();
+}
+
+void GpsLink::ShowSearchLine(const std::string& line) {
+  session_.View().SetCaption(searchLine_, line);
+  window_.ShowViews();
+}
+
+void GpsLink::ShowReceiverKind(const std::string& kind) {
+  session_.View().SetCaption(receiverKind_, kind);
+  window_.ShowViews();
+}
+
+bool GpsLink::MtkGlonass() const {
+  return session_.WindowSettings().MtkGlonass;
 }
 
 }  // namespace ordax

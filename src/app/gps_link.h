@@ -47,6 +47,9 @@ class GpsLink final : public ConnectionView {
   std::string EditBpsText() const override;
   void ShowConfirmation(const std::string& text) override;
   void ShowLinkLine(const std::string& line) override;
+  void ShowSearchLine(const std::string& line) override;
+  void ShowReceiverKind(const std::string& kind) override;
+  bool MtkGlonass() const override;
 
  private:
   // The GPS page shows `page` or not.
@@ -57,7 +60,7 @@ class GpsLink final : public ConnectionView {
   TripSession& session_;
   FormMain& window_;
   WindowDialogs& dialogs_;
-  ViewSet::Id buttonGps_, buttonDataPath_;
+  ViewSet::Id buttonGps_, buttonDataPath_, searchLine_, receiverKind_;
   uint64_t linesShown_ = 0;
   QMetaObject::Connection pageChanged_;
   // The link last: it closes before the rest goes, and what its threads queued

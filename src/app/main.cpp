@@ -68,6 +68,11 @@ int main(int argc, char** argv) {
   windowOptions.StartPage = static_cast<ordax::PageIndex>(options.StartPage);
   ordax::PortScan ports;
   ports.extraDevices = options.Ports;
+  if (!options.Gpsd.empty()) {
+    // gpsd holds the receiver's device: the USB ports are its, not ours.
+    ports.patterns.clear();
+    ports.gpsd = options.Gpsd;
+  }
   ordax::FormMain& window = shell.FormCreate(
       ordax::ProgramFolder(), ordax::MapBaseUrlFromEnvironment(), windowOptions, std::move(ports));
   dialogs.SetParent(&window);

@@ -96,13 +96,16 @@ void DisplayRefresh::TimerCycleTimer(int pageIndex) {
       lastSecond_ = second;
     }
     started = StartArmedStage(guard, recorder_, buttons_, now);
+    // A part above the display (the regularity zone) says whether its page
+    // shows something from this tick's copy.
+    const bool stepShows = step_ != nullptr && step_->ApplyLocked(guard, now, due, pageIndex);
     if (due && stg) {
       SsPanels::Apply(guard);
       TcPanels::Apply(guard);
     }
     flashEnds = flash_.CountDown(guard);
     const bool map = due && (stg || recc) && map_ != nullptr;
-    if (flags.NewFix || flags.AltNew || (started && stg) || (due && (stg || recc))) {
+    if (flags.NewFix || flags.AltNew || (started && stg) || (due && (stg || recc)) || stepShows) {
       shown_ = state_;
       copied = true;
       if (map) map_->Take(guard, box);
@@ -133,6 +136,7 @@ void DisplayRefresh::TimerCycleTimer(int pageIndex) {
     if (map_ != nullptr) Guarded([&] { map_->Draw(MapBox::Recc); });
     Guarded([&] { recc_.WriteTrips(s); });
   }
+  if (step_ != nullptr) Guarded([&] { step_->Write(s, due, pageIndex); });
   if (flashEnds != 0) Guarded([&] { flash_.Write(flashEnds); });
 
   if (pathSave_) Guarded(pathSave_);

@@ -40,7 +40,7 @@ void ReceivePath::Dispatch(std::string_view line) {
     // Not under FixLock: the sink takes it itself, and the main thread never
     // holds FixLock while it raises the pause.
     std::lock_guard<std::mutex> guard(dispatchLock_);
-    if (RxPause()) return;
+    if (RxPause() || Held()) return;
     lines_.Insert(lastGpsLine_);
     if (Watched()) Notify();
     if (sentenceSink_) sentenceSink_(lastGpsLine_);

@@ -47,6 +47,10 @@ class ReceivePath {
 
   void SetRxPause(bool pause);
   bool RxPause() const { return rxPause_.load(std::memory_order_acquire); }
+  // While held (a port listened to in the search), "$GP" lines become
+  // LastGpsLine but are neither kept nor processed.
+  void SetHeld(bool held) { held_.store(held, std::memory_order_release); }
+  bool Held() const { return held_.load(std::memory_order_acquire); }
 
   // Main thread: whether it hears of new lines. Turning it on when lines came
   // meanwhile tells at once (queued), so what it missed is shown.
@@ -73,6 +77,7 @@ class ReceivePath {
   std::string lastGpsLine_;
   GpsLineList lines_;
   std::atomic<bool> rxPause_{false};
+  std::atomic<bool> held_{false};
   std::atomic<bool> watched_{false};
   // A notice is queued and has not run yet.
   std::atomic<bool> noticeQueued_{false};

@@ -44,7 +44,11 @@ TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseU
       popup_(view_),
       pages_(log_),
       stage_{state_, log_,   clock_,    view_,    buttons_,  *path_,
-             *ref_,  *ways_, *results_, folders_, settings_, errors_} {
+             *ref_,  *ways_, *results_, folders_, settings_, errors_},
+      reg_(state_, log_, view_, buttons_, folders_, settings_, errors_) {
+  display_.SetTickStep(&reg_);
+  tickControls_.assign(display_.Controls().begin(), display_.Controls().end());
+  tickControls_.insert(tickControls_.end(), reg_.Controls().begin(), reg_.Controls().end());
   results_->WriteHeadings();
   headUp_.SetHeadingUp(settings_.HeadUp);
   map_.SetHeadUp(headUp_.HeadingUp());
@@ -101,12 +105,15 @@ void TripSession::StartUp(const std::string& programFolder) {
   LoadFilesAtStartup(programFolder, folders_, settings_, state_, *results_, marks_, *ways_,
                      recovery_, errors_);
   SetHeadingUp(settings_.HeadUp);
+  reg_.LoadTable(folders_.DataFolder);
+  reg_.ShowBeepSetting();
   ShowSettings();
 }
 
 void TripSession::UseDataFolder(const std::string& dataFolder) {
   folders_.DataFolder = WithTrailingSeparator(dataFolder);
   LoadDataFolderFiles(folders_.DataFolder, state_, *results_, marks_, *ways_, recovery_, errors_);
+  reg_.LoadTable(folders_.DataFolder);
   ShowSettings();
 }
 
@@ -128,18 +135,22 @@ void TripSession::SetHeadingUp(bool headingUp) {
 }
 
 bool TripSession::SaveFilesAtExit() {
-  return ordax::SaveFilesAtExit(folders_, settings_, state_, marks_, log_, *day_, recovery_, clock_,
-                                errors_);
+  const bool ok = ordax::SaveFilesAtExit(folders_, settings_, state_, marks_, log_, *day_,
+                                         recovery_, clock_, errors_);
+  return reg_.SaveTableAtExit() && ok;
 }
 
 bool TripSession::SaveDataFolderFilesAtExit() {
-  return ordax::SaveDataFolderFilesAtExit(folders_.DataFolder, state_, marks_, log_, *day_,
-                                          recovery_, clock_, errors_);
+  const bool ok = ordax::SaveDataFolderFilesAtExit(folders_.DataFolder, state_, marks_, log_, *day_,
+                                                   recovery_, clock_, errors_);
+  return reg_.SaveTableAtExit() && ok;
 }
 
 bool TripSession::ButtonDataPathClick(FolderChooser& chooser) {
   const bool moved = ordax::ButtonDataPathClick(chooser, folders_, state_, *results_, marks_,
                                                 *ways_, log_, recovery_, clock_, errors_);
+  // The table was kept in the old folder when it was typed.
+  if (moved) reg_.LoadTable(folders_.DataFolder);
   ShowSettings();
   return moved;
 }

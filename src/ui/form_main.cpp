@@ -43,7 +43,7 @@ struct PageDesign {
 constexpr PageDesign kPages[kPageCount] = {
     {"TabSheetRecc", "Stg", BuildStgPage},   {"TabSheetSS", "Recc", BuildReccPage},
     {"TabSheetGps", "GPS", BuildGpsPage},    {"TabSheetLog", "Log", BuildLogPage},
-    {"TabSheetData", "Data", BuildDataPage},
+    {"TabSheetData", "Data", BuildDataPage}, {"TabSheetReg", "Reg", BuildRegPage},
 };
 
 QString Q(const std::string& s) {
@@ -79,6 +79,7 @@ FormMain::FormMain(TripSession& session, Options options, WindowDialogs* dialogs
   timerCycle_.callOnTimeout([this] { TimerCycleTimer(); });
   session_.SetCycleTimer(this);
   session_.SetMapCanvas(&mapCanvas_);
+  session_.Regularity().SetBeeper(&beeper_);
   timerCycle_.start();
 }
 
@@ -86,6 +87,7 @@ FormMain::~FormMain() {
   timerCycle_.stop();
   session_.SetCycleTimer(nullptr);
   session_.SetMapCanvas(nullptr);
+  session_.Regularity().SetBeeper(nullptr);
 }
 
 void FormMain::BuildWindow() {

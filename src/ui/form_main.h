@@ -13,6 +13,7 @@
 #include "ui/design_layout.h"
 #include "ui/gps_list_box.h"
 #include "ui/map_painter.h"
+#include "ui/reg_beeper.h"
 #include "ui/window_dialogs.h"
 #include "ui/window_pages.h"
 #include "ui/window_shell.h"
@@ -127,6 +128,7 @@ class FormMain final : public QWidget, public CycleTimer {
   PaintBox* paintBoxRecc_ = nullptr;
   ResultsModel* results_ = nullptr;
   TripDlg* tripDlg_ = nullptr;
+  RegBeeper beeper_;
   MapImageCanvas mapCanvas_;
   QTimer timerCycle_;
   int currentPage_ = kPageGps;

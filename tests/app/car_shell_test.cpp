@@ -60,7 +60,7 @@ class FeedProbe final : public FeedControl {
 
 // No receiver: no device is looked for.
 PortScan NoPorts() {
-  return PortScan{{}, {}};
+  return PortScan{{}, {}, {}, {}};
 }
 
 class CarShellTest : public ::testing::Test {

@@ -38,7 +38,8 @@ class FrontTest : public ::testing::Test {
     other_ = std::make_unique<X11Client>(TestDisplay()->Name());
     ASSERT_TRUE(other_->Connected());
     shell_ = std::make_unique<CarShell>(clock_, dialogs_, feed_, [] { return false; });
-    window_ = &shell_->FormCreate(dir_.Path() + "/", "https://maps.example", {}, PortScan{{}, {}});
+    window_ = &shell_->FormCreate(dir_.Path() + "/", "https://maps.example", {},
+                                  PortScan{{}, {}, {}, {}});
     window_->show();
     window_->activateWindow();
     ASSERT_TRUE(PumpUntil([&] { return Focused(); }, 5s)) << "the window never had the focus";

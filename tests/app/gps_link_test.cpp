@@ -3,6 +3,7 @@
 // shows its sentences while the page shows, "close" ends the link.
 #include "app/gps_link.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -18,7 +19,8 @@ class GpsLinkTest : public WindowFixture {
   void Open(std::vector<std::string> ports) {
     gps_.reset();
     WindowFixture::Open();
-    gps_ = std::make_unique<GpsLink>(*session_, *window_, dialogs_, PortScan{{}, std::move(ports)});
+    gps_ = std::make_unique<GpsLink>(*session_, *window_, dialogs_,
+                                     PortScan{{}, std::move(ports), {}, {}});
   }
   void TearDown() override {
     gps_.reset();
@@ -53,6 +55,9 @@ TEST_F(GpsLinkTest, OpenConnectsAndConfiguresTheReceiverAndCloseEndsTheLink) {
   EXPECT_EQ(gps->text(), "close");
   EXPECT_TRUE(gps->isEnabled());
   EXPECT_FALSE(dataPath->isEnabled());
+  // The header names the kind, the page where it was found.
+  EXPECT_EQ(Find<QLabel>("LabelGpsKind")->text(), "MTK");
+  EXPECT_EQ(Find<QLabel>("LabelGpsSearch")->text(), QString::fromStdString("MTK on " + sim.Link()));
   // The configuration batch reaches the receiver, its last command too.
   EXPECT_TRUE(sim.WaitFor("rx", "PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0", 1, 10s));
   // The list fills with the newest nine sentences while the page shows.
@@ -66,6 +71,7 @@ TEST_F(GpsLinkTest, OpenConnectsAndConfiguresTheReceiverAndCloseEndsTheLink) {
   ASSERT_TRUE(PumpUntil([&] { return !gps_->Link().IsOpen(); }, 5s)) << "port still open";
   EXPECT_EQ(gps->text(), "open");
   EXPECT_TRUE(dataPath->isEnabled());
+  EXPECT_EQ(Find<QLabel>("LabelGpsKind")->text(), "");
 }
 
 // Hidden, the list is left alone while the sentences go on; opened, it shows
@@ -98,11 +104,13 @@ TEST_F(GpsLinkTest, TheListFollowsTheLinesOnlyWhileTheGpsPageShows) {
 }
 
 TEST_F(GpsLinkTest, NoReceiverAnsweringShowsTheFailureNoticeAndLeavesTheButtonsEnabled) {
-  SimProcess sim(dir_.File("gps"), dir_.File("gps.log"), {"--silent"});
+  // A port with nothing behind it: neither the MTK question nor listening finds anything.
+  SimProcess sim(dir_.File("gps"), dir_.File("gps.log"), {"--mute"});
   ASSERT_TRUE(sim.Started());
   Open({sim.Link()});
   Click("ButtonGps");
-  ASSERT_TRUE(PumpUntil([&] { return !dialogs_.notices.empty(); }, 15s));
+  ASSERT_TRUE(PumpUntil([&] { return !dialogs_.notices.empty(); }, 20s));
+  EXPECT_EQ(Find<QLabel>("LabelGpsSearch")->text(), "no receiver found");
   EXPECT_EQ(dialogs_.notices[0], ConnectionSequence::kFailureText);
   EXPECT_EQ(Caption("ButtonGps"), "open");
   EXPECT_TRUE(Find("ButtonGps")->isEnabled());

@@ -122,7 +122,7 @@ TEST(SingleCopyTest, ASecondCopyEndsAtOnceWithoutAWordAndAKilledOneKeepsNoOneOut
   } asked[] = {
       {{"--help"}, 0, "usage: ordax-car"},
       {{"--bogus"}, 2, "ordax-car: unknown option --bogus\n\nusage: ordax-car"},
-      {{"--page", "Map"}, 2, "ordax-car: --page wants Stg, Recc, GPS, Log or Data"},
+      {{"--page", "Map"}, 2, "ordax-car: --page wants Stg, Recc, GPS, Log, Data or Reg"},
   };
   for (const Asked& a : asked) {
     SCOPED_TRACE(a.args.front());

@@ -101,7 +101,7 @@ TEST(CompanionWindowTest, TheWindowDoesNotCloseWhileTheCompanionsQtWindowIsUp) {
   NoFeed feed;
   CarShell shell(clock, dialogs, feed, [] { return TopLevelWindowExists(kCaption); });
   FormMain& window =
-      shell.FormCreate(dir.Path() + "/", "https://maps.example", {}, PortScan{{}, {}});
+      shell.FormCreate(dir.Path() + "/", "https://maps.example", {}, PortScan{{}, {}, {}, {}});
   window.show();
 
   auto companion = std::make_unique<QWidget>();
