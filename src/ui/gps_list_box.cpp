@@ -4,10 +4,59 @@
 #include <QListWidget>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTextLayout>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
 namespace ordax {
+
+namespace {
+
+// A row of plain text as the common style paints one (CE_ItemViewItem with no
+// check, icon, selection, focus or background; one line that fits), laid out
+// once rather than three times. False, painting nothing, for any other row.
+bool PaintPlainRow(QPainter& p, const QStyleOptionViewItem& o) {
+  constexpr auto kOthers = QStyleOptionViewItem::WrapText | QStyleOptionViewItem::Alternate |
+                           QStyleOptionViewItem::HasCheckIndicator |
+                           QStyleOptionViewItem::HasDecoration;
+  if ((o.features & kOthers) || !(o.features & QStyleOptionViewItem::HasDisplay) ||
+      (o.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing)) ||
+      o.backgroundBrush.style() != Qt::NoBrush || o.direction != Qt::LeftToRight ||
+      o.text.isEmpty() || o.text.isRightToLeft()) {
+    return false;
+  }
+  const QWidget* widget = o.widget;
+  const QStyle* style = widget ? widget->style() : nullptr;
+  if (style == nullptr) return false;
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+  const QRect textRect = o.rect.adjusted(margin, 0, -margin, 0);
+  QTextOption option;
+  option.setWrapMode(QTextOption::ManualWrap);
+  option.setTextDirection(o.direction);
+  option.setAlignment(QStyle::visualAlignment(o.direction, o.displayAlignment));
+  QTextLayout layout(o.text, o.font);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(textRect.width());
+  line.setPosition(QPointF(0, 0));
+  const bool more = layout.createLine().isValid();
+  layout.endLayout();
+  // More lines or a line to be cut short: the style's own way.
+  if (more || line.naturalTextWidth() > textRect.width()) return false;
+
+  QPalette::ColorGroup group =
+      (o.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+  if (group == QPalette::Normal && !(o.state & QStyle::State_Active)) group = QPalette::Inactive;
+  const QRect placed = QStyle::alignedRect(o.direction, o.displayAlignment & Qt::AlignVertical_Mask,
+                                           QSize(textRect.width(), qCeil(line.height())), textRect);
+  p.setPen(o.palette.color(group, QPalette::Text));
+  layout.draw(&p, placed.topLeft());
+  return true;
+}
+
+}  // namespace
 
 void KeptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
@@ -47,8 +96,14 @@ void KeptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QPainter row(&found->Picture);
     row.setRenderHints(painter->renderHints());
     QStyleOptionViewItem at(option);
+    initStyleOption(&at, index);
     at.rect.moveTo(0, 0);
-    QStyledItemDelegate::paint(&row, at, index);
+    row.setClipRect(at.rect);
+    if (!PaintPlainRow(row, at)) {
+      at = option;
+      at.rect.moveTo(0, 0);
+      QStyledItemDelegate::paint(&row, at, index);
+    }
     ++rendered_;
   }
   found->Used = ++uses_;

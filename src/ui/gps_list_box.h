@@ -12,9 +12,10 @@ namespace ordax {
 
 // Paints each row of a list as the list's own delegate does, once for each
 // text: the picture is kept and put back while the row moves down the list, so
-// a new line lays out one row, not all of them. Rows are painted through the
-// picture only where it gives the very pixels (a painter on an image of the
-// picture's format, moved by whole pixels); elsewhere as always.
+// a new line lays out one row, not all of them. A plain row of one line is laid
+// out once where the style would lay it out three times. Rows are painted
+// through the picture only where it gives the very pixels (a painter on an
+// image of the picture's format, moved by whole pixels); elsewhere as always.
 class KeptRowDelegate final : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;

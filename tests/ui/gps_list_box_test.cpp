@@ -1,5 +1,6 @@
-// ListBoxGpsText: rows painted through their kept pictures come out as the
-// list's own delegate paints them, and a new line lays out one row only.
+// ListBoxGpsText: rows painted through their kept pictures, laid out once by
+// the list box itself, come out as the list's own delegate paints them, and a
+// new line lays out one row only.
 #include "ui/gps_list_box.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,10 @@ TEST(GpsListBox, KeptRowsPaintTheVeryPixelsOfTheListsOwnDelegate) {
     }
     EXPECT_EQ(keptBox.Rows(), plainBox.Rows());
     EXPECT_EQ(keptBox.Rows().front(), Line(11));
+    // Disabled, in the disabled colours: pictures of their own.
+    plain->setEnabled(false);
+    kept->setEnabled(false);
+    EXPECT_EQ(Render(*kept, format), Render(*plain, format));
   }
 }
 
