@@ -50,6 +50,11 @@ struct MapGeometry {
   bool InFar(Extended lat, Extended lon) const {
     return far_.LatLo <= lat && lat <= far_.LatHi && far_.LonLo <= lon && lon <= far_.LonHi;
   }
+  // False only when no position of the rectangle from (latLo, lonLo) to
+  // (latHi, lonHi) can be InFar.
+  bool FarMeets(Extended latLo, Extended latHi, Extended lonLo, Extended lonHi) const {
+    return !(latHi < far_.LatLo || far_.LatHi < latLo || lonHi < far_.LonLo || far_.LonHi < lonLo);
+  }
 
   // The pixel of a position, north up; offsets are cut toward zero.
   MapPoint Project(Extended lat, Extended lon) const { return PixelOf(OffsetOf(lat, lon)); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/reference_search.h"
 #include "engine/text.h"
 
 namespace ordax {
@@ -16,10 +17,18 @@ constexpr int kPenWidth = 2;
 template <bool HeadUp>
 void AddReference(const MapGeometry& g, const ReferencePath& ref, std::size_t first,
                   std::size_t count, MapDrawList& out) {
-  for (std::size_t k = first + 1; k < count; ++k) {
-    if (!g.InFar(ref.Lat(k), ref.Lon(k))) continue;
-    const MapPoint p = g.Project(ref.Lat(k), ref.Lon(k));
-    out.AddPoint(HeadUp ? g.Rotate(p) : p);
+  for (std::size_t k = first + 1; k < count;) {
+    const std::size_t end = RunEnd(k, count);
+    // A run wholly outside the far window adds nothing.
+    if (!RunMeetsFar(ref, g, k)) {
+      k = end;
+      continue;
+    }
+    for (; k < end; ++k) {
+      if (!g.InFar(ref.Lat(k), ref.Lon(k))) continue;
+      const MapPoint p = g.Project(ref.Lat(k), ref.Lon(k));
+      out.AddPoint(HeadUp ? g.Rotate(p) : p);
+    }
   }
 }
 
@@ -31,10 +40,17 @@ void AddReferencePairs(const MapGeometry& g, const ReferencePath& ref, std::size
   const double* latLo = ref.LatLo();
   const double* lonHi = ref.LonHi();
   const double* lonLo = ref.LonLo();
-  for (std::size_t k = first + 1; k < count; ++k) {
-    if (!g.InFarPair(latHi[k], latLo[k], lonHi[k], lonLo[k])) continue;
-    const MapPoint p = g.ProjectPair(latHi[k], latLo[k], lonHi[k], lonLo[k]);
-    out.AddPoint(HeadUp ? g.Rotate(p) : p);
+  for (std::size_t k = first + 1; k < count;) {
+    const std::size_t end = RunEnd(k, count);
+    if (!RunMeetsFar(ref, g, k)) {
+      k = end;
+      continue;
+    }
+    for (; k < end; ++k) {
+      if (!g.InFarPair(latHi[k], latLo[k], lonHi[k], lonLo[k])) continue;
+      const MapPoint p = g.ProjectPair(latHi[k], latLo[k], lonHi[k], lonLo[k]);
+      out.AddPoint(HeadUp ? g.Rotate(p) : p);
+    }
   }
 }
 

@@ -38,10 +38,23 @@ class ReferencePath {
   Integer RefCount = 0;  // 0: no reference path
   Integer RefIndex = 0;  // first position still near the car
 
+  // The bounds of each run of kRun entries from entry 0, so that a search of a
+  // window can pass over a run that lies wholly outside it. Never narrower
+  // than the run's entries; a run with a position that is not a number is
+  // bounded by the infinities. Worked out again after an entry of the run is
+  // Set.
+  static constexpr std::size_t kRun = 64;
+  struct Bounds {
+    Extended LatLo = 0, LatHi = 0, LonLo = 0, LonHi = 0;
+  };
+  const Bounds& RunBounds(std::size_t run) const;
+
  private:
   std::vector<Extended> lat_, lon_;
   std::vector<double> latHi_, latLo_, lonHi_, lonLo_;
   std::size_t inexact_ = 0;  // entries without an exact pair
+  mutable std::vector<Bounds> bounds_;
+  mutable std::vector<bool> stale_;  // by run: an entry was Set since its bounds
 };
 
 // The nearest double to v and the rest, as a double; true when their sum is v.

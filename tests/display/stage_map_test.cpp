@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "display/map_geometry.h"
@@ -379,6 +380,79 @@ TEST_F(StageMapTest, ReferenceFromDoublePairsDrawsAsFromExtended) {
     Draw();
     EXPECT_EQ(ReferenceLine(), fromPairs);
   }
+}
+
+// Runs of the reference wholly outside the far window are passed over: the
+// line and the search come out as an entry-by-entry scan gives them, for a
+// long path that leaves the window and comes back, in both orientations, with
+// entries that are not a number, and after entries are set anew.
+TEST_F(StageMapTest, PassingOverRunsOutsideTheWindowDrawsWhatAScanDraws) {
+  std::vector<RallyData::LatLon> path;
+  for (int i = 0; i < 6000; ++i) {
+    // Out to 6 km and back, so whole runs lie outside a 1 km far window.
+    path.push_back({NorthOf(kCarLat, 6000 * std::sin(i * 0.0013L)),
+                    EastOf(kCarLon, 2500 * std::sin(i * 0.0029L + 0.7L))});
+  }
+  // What drawing entry by entry gives: the line from RefIndex, the in-window
+  // entries after it.
+  auto scanned = [&](const MapGeometry& g) {
+    std::vector<MapPoint> line;
+    const auto count = static_cast<std::size_t>(ref_.RefCount);
+    std::size_t first = static_cast<std::size_t>(ref_.RefIndex);
+    while (first < count && !g.InFar(ref_.Lat(first), ref_.Lon(first))) ++first;
+    if (first == count) return std::make_pair(first, line);
+    line.push_back(g.Place(ref_.Lat(first), ref_.Lon(first)));
+    for (std::size_t k = first + 1; k < count; ++k) {
+      if (!g.InFar(ref_.Lat(k), ref_.Lon(k))) continue;
+      const MapPoint p = g.Place(ref_.Lat(k), ref_.Lon(k));
+      if (p != line.back()) line.push_back(p);
+    }
+    return std::make_pair(first, line);
+  };
+  int drawn = 0;
+  for (const bool headUp : {false, true}) {
+    for (const bool wild : {false, true}) {
+      SCOPED_TRACE(std::string(headUp ? "heading up" : "north up") + (wild ? ", wild" : ""));
+      map_.SetHeadUp(headUp);
+      state_.GpsHeading = 23;
+      SetReference(path);
+      if (wild) {
+        // Drawn once, then not a number in one run and a stretch across two
+        // runs moved into the window, as a new load overwrites entries.
+        Draw();
+        ref_.Set(700, NAN, kCarLon);
+        for (std::size_t k = 3010; k < 3080; ++k) {
+          ref_.Set(k, kCarLat, EastOf(kCarLon, 10.0L * static_cast<Extended>(k - 3010)));
+        }
+        ref_.RefIndex = 0;
+        ref_.RefCount = static_cast<Integer>(path.size());
+      }
+      for (int step = 0; step < 40; ++step) {
+        Move(NorthOf(kCarLat, 150.0L * step - 3000), EastOf(kCarLon, 60.0L * step - 1200));
+        MapSnapshot snapshot;
+        {
+          const FixGuard lock(state_);
+          snapshot.Take(lock, marks_);
+        }
+        const MapGeometry g = MapGeometry::Make(459, 459, snapshot, headUp);
+        const Integer before = ref_.RefIndex;
+        const auto [first, line] = scanned(g);
+        Draw();
+        if (first == path.size()) {
+          // Left behind: dropped, and taken up again for the next step.
+          EXPECT_EQ(ref_.RefCount, 0) << "step " << step;
+          EXPECT_TRUE(ReferenceLine().empty()) << "step " << step;
+          ref_.RefCount = static_cast<Integer>(path.size());
+          ref_.RefIndex = before;
+          continue;
+        }
+        ASSERT_EQ(static_cast<std::size_t>(ref_.RefIndex), first) << "step " << step;
+        ASSERT_EQ(ReferenceLine(), line) << "step " << step;
+        drawn += line.size() > 1;
+      }
+    }
+  }
+  EXPECT_GT(drawn, 40);  // the path was in view for a good part of the drive
 }
 
 // What the state may hold after a wild `set` or a corrupt file: the map draws
