@@ -86,7 +86,7 @@ void CarShell::FormClose() {
   deactivateDelay_.stop();
   closeRetry_.stop();
   // No sentence changes the state while the day's files are written.
-  gps_->SetRxPause(true);
+  if (gps_) gps_->SetRxPause(true);
   session_->SaveFilesAtExit();
   feed_.Stop();
   std::this_thread::sleep_for(std::chrono::milliseconds(kExitPauseMs));
@@ -102,7 +102,7 @@ void CarShell::FormDestroy() {
     feed_.Stop();
     closed_ = true;
   }
-  gps_->ClosePort();
+  if (gps_) gps_->ClosePort();
   std::this_thread::sleep_for(std::chrono::milliseconds(kExitPauseMs));
   // The connection sequence and the port list go with the link, the event log
   // with the session.
