@@ -1,10 +1,11 @@
 #include "engine/sentence_processor.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/cos_latitude.h"
 #include "engine/map_link.h"
-#include "engine/nmea_checksum.h"
+#include "engine/nmea_line.h"
 #include "engine/nmea_time.h"
 #include "engine/tc_start.h"
 #include "engine/text.h"
@@ -62,24 +63,26 @@ SentenceProcessor::SentenceProcessor(RallyState& state, Clock& clock, Recorder& 
     : s_(state), clock_(clock), rec_(recorder), mapBaseUrl_(std::move(mapBaseUrl)) {}
 
 void SentenceProcessor::ProcessSentence(std::string_view line) {
-  const std::string_view name = line.substr(0, 6);
-  const bool rmc = name == "$GPRMC";
-  if (!rmc && name != "$GPGGA") return;
+  const FixSentence kind = FixSentenceOf(line);
+  if (kind == FixSentence::None) return;
   // Serial lines in a car flip bits, and one wrong digit of a position adds
   // thousands of kilometres to every meter.
-  if (HasWrongChecksum(line)) return;
-  if (rmc) {
-    ProcessRmc(line);
+  const std::optional<std::string_view> sentence = ReadableSentence(line);
+  if (!sentence) return;
+  if (kind == FixSentence::Rmc) {
+    ProcessRmc(*sentence);
   } else {
-    ProcessGga(line);
+    ProcessGga(*sentence);
   }
 }
 
 // $GPRMC,hhmmss.sss,A,ddmm.mmmm,N,dddmm.mmmm,E,knots,course,ddmmyy,var,E,mode*hh
 //   0    1          2 3         4 5          6 7     8      9      10  11 12
+// Any GNSS talker in place of GP.
 void SentenceProcessor::ProcessRmc(std::string_view line) {
   const FieldSplit f(line);
   if (f.Count() < 12) return;
+  if (rmcEpoch_.IsCopy(line.substr(1, 2), f[1])) return;
 
   const FixGuard guard(s_);
 
@@ -380,9 +383,11 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
 
 // $GPGGA,hhmmss.sss,ddmm.mmmm,N,dddmm.mmmm,E,q,sats,hdop,alt,M,geoid,M,age,ref*hh
 //   0    1          2         3 4          5 6 7    8    9   10 11   12 13  14
+// Any GNSS talker in place of GP.
 void SentenceProcessor::ProcessGga(std::string_view line) {
   const FieldSplit f(line);
   if (f.Count() < 14) return;
+  if (ggaEpoch_.IsCopy(line.substr(1, 2), f[1])) return;
   const FixGuard guard(s_);
   long long n = 0;
   if (!ReadInteger(f[7], n) || n > 2147483647LL) n = 6;

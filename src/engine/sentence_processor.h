@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/nmea_epoch.h"
 #include "engine/rally_state.h"
 #include "engine/recorder.h"
 #include "platform/clock.h"
@@ -10,14 +11,17 @@
 namespace ordax {
 
 // Turns NMEA lines into the rally state: $GPRMC drives clock, fix, distance,
-// meters and the pending events; $GPGGA gives altitude and satellites. Runs on
-// the serial receive thread and takes FixLock for each sentence.
+// meters and the pending events; $GPGGA gives altitude and satellites. The
+// same sentences of the other GNSS talkers ($GNRMC, ...) count as these do,
+// each epoch once. Runs on the serial receive thread and takes FixLock for
+// each sentence.
 class SentenceProcessor {
  public:
   SentenceProcessor(RallyState& state, Clock& clock, Recorder& recorder, std::string mapBaseUrl);
 
   // Never fails: malformed input only leaves fields unchanged or zero. A line
-  // whose checksum is present and wrong is dropped whole.
+  // whose checksum is present and wrong, or that holds a byte outside printable
+  // ASCII, is dropped whole.
   void ProcessSentence(std::string_view line);
 
  private:
@@ -31,6 +35,8 @@ class SentenceProcessor {
   Clock& clock_;
   Recorder& rec_;
   const std::string mapBaseUrl_;
+  NmeaEpoch rmcEpoch_;
+  NmeaEpoch ggaEpoch_;
 };
 
 }  // namespace ordax
