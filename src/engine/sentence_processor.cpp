@@ -39,11 +39,26 @@ void AddCounted(Extended& meter, Extended step, Integer dir) {
   }
 }
 
-// Degrees of a "ddmm.mmmm" or "dddmm.mmmm" field, before the hemisphere.
-Extended FieldDegrees(std::string_view field) {
-  const Extended v = ReadNumber(field);
+// The widest values a receiver on the road gives; a field beyond them comes
+// from a damaged line and counts as empty. A number of impossible size would
+// otherwise run into every log line and file written from it.
+constexpr Extended kMaxLatitude = 90;
+constexpr Extended kMaxLongitude = 180;
+constexpr Extended kMaxSpeedKmh = 2000;
+constexpr Extended kMaxHeading = 360;
+constexpr Extended kMaxAltitudeM = 100000;
+
+// The signed degrees of a "ddmm.mmmm" or "dddmm.mmmm" field and its hemisphere
+// (negated unless it is `positive`); nothing for a field that is empty, not a
+// number, or beyond `limit` degrees either way.
+std::optional<Extended> FieldCoordinate(std::string_view field, std::string_view hemisphere,
+                                        std::string_view positive, Extended limit) {
+  Extended v = 0;
+  if (!ReadDecimal(field, v)) return std::nullopt;
   const Extended d = static_cast<Extended>(TruncToInt(v / 100));
-  return (v - d * 100) / 60 + d;
+  const Extended deg = (v - d * 100) / 60 + d;
+  if (!(std::fabs(deg) <= limit)) return std::nullopt;
+  return hemisphere == positive ? deg : -deg;
 }
 
 // The hemisphere and mode letters rarely change: comparing is cheaper than a
@@ -106,45 +121,47 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
   }
   const Timestamp now = clock_.Now();
 
-  s_.FixValid = f[2] == "A";
-
-  // Signed coordinates; an empty field keeps the previous value and hemisphere.
-  // So does one beyond a pole or the date line, which only a damaged line holds.
-  Extended lat = 0;
-  Extended lon = 0;
-  if (const Extended deg = FieldDegrees(f[3]); !f[3].empty() && std::fabs(deg) <= 90) {
-    lat = deg;
+  // A position is both coordinates or none: one that is empty, not a number or
+  // off the globe leaves the position and its hemispheres as they were, and a
+  // fix without a position is no valid fix, so that it makes no step and is
+  // recorded nowhere. One damaged line would otherwise step to the equator or
+  // Greenwich and back, thousands of kilometres on every meter.
+  const std::optional<Extended> lat = FieldCoordinate(f[3], f[4], "N", kMaxLatitude);
+  const std::optional<Extended> lon = FieldCoordinate(f[5], f[6], "E", kMaxLongitude);
+  const bool placed = lat && lon;
+  if (placed) {
+    s_.GpsLat = *lat;
+    s_.GpsLon = *lon;
     AssignIfChanged(s_.GpsNs, f[4]);
-    if (s_.GpsNs != "N") lat = -lat;
-    s_.GpsLat = lat;
-  }
-  if (const Extended deg = FieldDegrees(f[5]); !f[5].empty() && std::fabs(deg) <= 180) {
-    lon = deg;
     AssignIfChanged(s_.GpsEw, f[6]);
-    if (s_.GpsEw != "E") lon = -lon;
-    s_.GpsLon = lon;
   }
+  s_.FixValid = placed && f[2] == "A";
 
   KeepCurPos(now);
 
   s_.GpsSpeed = ReadNumber(f[7]) * 1.852L;
-  if (s_.GpsSpeed < 2.0L) s_.GpsSpeed = 0;
+  if (s_.GpsSpeed < 2.0L || s_.GpsSpeed > kMaxSpeedKmh) s_.GpsSpeed = 0;
   s_.GpsHeading = ReadNumber(f[8]);
+  if (!(s_.GpsHeading >= 0 && s_.GpsHeading <= kMaxHeading)) s_.GpsHeading = 0;
   const std::string_view mode = f.Count() > 12 ? f[12] : f[11];
   AssignIfChanged(s_.GpsMode, mode.substr(0, 1));
 
   s_.StepDist = 0;
   if (s_.FirstFix) {
-    // The first sentence only sets up the geometry: no distance, no event.
+    // The first sentence only sets up the geometry: no distance, no event. Only
+    // a valid fix sets up the fix position: the position of a "V" is an old one
+    // the receiver remembers, and the first valid fix would step from it.
     s_.FirstFix = false;
     s_.FixTime = s_.PrevFixTime = now;
-    s_.FixLat = s_.PrevFixLat = lat;
-    s_.FixLon = s_.PrevFixLon = lon;
+    if (s_.FixValid) {
+      s_.FixLat = s_.PrevFixLat = *lat;
+      s_.FixLon = s_.PrevFixLon = *lon;
+    }
     return;
   }
   s_.PrevFixTime = s_.FixTime;
   s_.FixTime = now;
-  UpdateFix(guard, lat, lon, now);
+  UpdateFix(guard, s_.GpsLat, s_.GpsLon, now);
   rec_.SampleDayTrack(guard, now);
   s_.NewFix = true;
 }
@@ -393,8 +410,11 @@ void SentenceProcessor::ProcessGga(std::string_view line) {
   if (!ReadInteger(f[7], n) || n > 2147483647LL) n = 6;
   if (n > 4) s_.GpsSats = static_cast<Integer>(n);
   if (!f[9].empty()) {
-    s_.GpsAlt = ReadNumber(f[9]);
-    s_.GpsAltNew = true;
+    const Extended alt = ReadNumber(f[9]);
+    if (std::fabs(alt) <= kMaxAltitudeM) {
+      s_.GpsAlt = alt;
+      s_.GpsAltNew = true;
+    }
   }
 }
 

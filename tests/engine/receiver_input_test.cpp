@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/map_link.h"
 #include "engine/requests.h"
 #include "engine_fixture.h"
 #include "support/extended_near.h"
@@ -139,6 +140,30 @@ TEST(Talkers, OneTalkerRepeatingItsTimeFieldIsTakenEachTime) {
   EXPECT_EXT_NEAR(car.state.TcTrip, 0.04L, 1e-9L);
 }
 
+// Whatever came before the first valid fix after start-up, it adds no distance;
+// the second valid fix steps from the first.
+TEST(FirstValidFix, AddsNoDistanceWhateverCameBefore) {
+  const std::vector<std::string> before[] = {
+      {Rmc(35998, 35.6L, 136.3L, 0, 0, "V")},
+      {Checksummed("GPRMC,095958.000,V,8960.0000,N,00000.0000,E,0.00,0.00,200511,,,N")},
+      {Checksummed("GPRMC,095958.000,V,,,,,0.00,0.00,200511,,,N"),
+       Rmc(35999, 35.6L, 136.3L, 0, 0, "V")},
+      {Checksummed("GPRMC,095958.000,A,nan,N,13615.0000,E,0.00,0.00,200511,,,A"),
+       Rmc(35999, 35.7L, 136.1L, 0, 0, "V")},
+  };
+  for (const std::vector<std::string>& lines : before) {
+    Car car;
+    double t = 35998;
+    for (const std::string& line : lines) car.Feed(line, t++);
+    car.Feed(Rmc(36000, kLat, kLon, 30), 36000);
+    EXPECT_EQ(car.state.TotalTrip1, 0) << lines[0];
+    EXPECT_EQ(car.state.TcTrip, 0) << lines[0];
+    EXPECT_EXT_NEAR(car.state.FixLat, kLat, 1e-12L) << lines[0];
+    car.Feed(Rmc(36001, kLat + KmToLatDeg(0.1L), kLon, 30), 36001);
+    EXPECT_EXT_NEAR(car.state.TotalTrip1, 0.1L, 1e-9L) << lines[0];
+  }
+}
+
 TEST(Checksum, BlanksAfterItAreIgnored) {
   const std::string good = Rmc(36001, kLat + KmToLatDeg(0.1L), kLon, 30);
   for (const char* blanks : {" ", "\t", " \t  ", "\t\t"}) {
@@ -154,6 +179,114 @@ TEST(Checksum, BlanksAfterItAreIgnored) {
   car.Feed(good + " x", 36001);
   car.Feed(good + "\r", 36001);
   EXPECT_EQ(car.state.TcTrip, 0);
+}
+
+// $GPRMC,003120.000,A,3518.0004,N,13706.0003,E,30.00,60.00,180524,,,A with
+// `lat` and `lon` in place of the coordinates and their hemispheres.
+std::string StandingRmc(const char* time, const std::string& lat = "3518.0004,N",
+                        const std::string& lon = "13706.0003,E", bool checksum = true) {
+  const std::string body =
+      std::string("GPRMC,") + time + ",A," + lat + "," + lon + ",30.00,60.00,180524,,,A";
+  return checksum ? Checksummed(body) : "$" + body;
+}
+
+// A car standing at 35.3 N 137.1 E while its receiver says 30 knots; one line
+// in between holds a position no receiver gives. A mark waits for that line,
+// a stage and a recce run.
+TEST(BadPositions, MakeNoStepAndAreRecordedNowhere) {
+  const std::string digits4900 = "1" + std::string(4900, '0');
+  struct Case {
+    const char* what;
+    std::string lat, lon;
+    bool checksum = true;
+  } cases[] = {
+      {"latitude nan", "nan,N", "13706.0003,E"},
+      {"latitude inf", "inf,N", "13706.0003,E"},
+      {"latitude -inf", "-inf,S", "13706.0003,E"},
+      {"latitude 1e4900", "1e4900,N", "13706.0003,E"},
+      {"latitude of 4,901 digits", digits4900 + ",N", "13706.0003,E"},
+      {"latitude abc", "abc,N", "13706.0003,E"},
+      {"latitude empty", ",N", "13706.0003,E"},
+      // Bytes lost on the wire from a line without a checksum: ",N" and "000".
+      {"cut short after the latitude", "3518.0004", "13706.0003,E", false},
+      {"cut short in the longitude", "3518.0004,N", "13706.E", false},
+      {"longitude nan", "3518.0004,N", "nan,E"},
+      {"longitude empty", "3518.0004,N", ",E"},
+      {"longitude 1e4900", "3518.0004,N", "1e4900,E"},
+      {"longitude off the globe", "3518.0004,N", "18100.0000,E"},
+      {"latitude off the globe", "9001.0000,N", "13706.0003,E"},
+      {"both empty", ",", ","},
+  };
+  const long double lat = 35 + 18.0004L / 60;
+  const long double lon = 137 + 6.0003L / 60;
+  for (const Case& c : cases) {
+    Car car(true);
+    car.Feed(StandingRmc("003120.000"), 1880);
+    car.Feed(StandingRmc("003120.800"), 1880.8);
+    RequestMark(FixGuard(car.state), kDate + 1880.9 / 86400);
+    car.Feed(StandingRmc("003121.000", c.lat, c.lon, c.checksum), 1881);
+    EXPECT_EXT_NEAR(car.state.GpsLat, lat, 1e-9L) << c.what;
+    EXPECT_EXT_NEAR(car.state.GpsLon, lon, 1e-9L) << c.what;
+    EXPECT_EQ(car.state.GpsNs, "N") << c.what;
+    EXPECT_EQ(car.state.GpsEw, "E") << c.what;
+    EXPECT_FALSE(car.state.FixValid) << c.what;
+    EXPECT_EQ(car.state.StepDist, 0) << c.what;
+    EXPECT_EQ(CurPosUrl(car.state),
+              "https://maps.example/maps?q=35.3000067,137.1000050+(2011/05/20 00:31:21)&hl=ja")
+        << c.what;
+    car.Feed(StandingRmc("003121.200"), 1881.2);
+    car.Feed(StandingRmc("003122.000"), 1882);
+
+    EXPECT_LT(car.state.TotalTrip1, 0.01L) << c.what;
+    EXPECT_LT(car.state.TcTrip + car.state.SsTrip + car.state.ReccTrip, 0.01L) << c.what;
+    EXPECT_EXT_NEAR(car.state.FixLat, lat, 1e-9L) << c.what;
+    ASSERT_EQ(car.marks.MarkRingCount, 1) << c.what;
+    EXPECT_EXT_NEAR(car.marks.MarkRingLat[0], lat, 1e-9L) << c.what;
+    EXPECT_EXT_NEAR(car.marks.MarkRingLon[0], lon, 1e-9L) << c.what;
+    for (const std::string& line : car.log.Lines()) {
+      if (line.starts_with("https:")) {
+        EXPECT_NE(line.find("35.3000067,137.1000050"), line.npos) << c.what << ": " << line;
+      }
+    }
+    for (int i = 0; i < car.state.PathCount; ++i) {
+      EXPECT_EXT_NEAR(car.path.PathLat[static_cast<std::size_t>(i)], lat, 1e-9L) << c.what;
+      EXPECT_EXT_NEAR(car.path.PathLon[static_cast<std::size_t>(i)], lon, 1e-9L) << c.what;
+    }
+    ASSERT_EQ(car.day.DayTrackCount, 1) << c.what << ": 00:31:22 only";
+    EXPECT_EXT_NEAR(car.day.Records[0].Lat, lat, 1e-9L) << c.what;
+  }
+}
+
+// A field no receiver on the road gives counts as empty: speed 0, course 0,
+// altitude unchanged; the bounds themselves are taken.
+TEST(ImplausibleNumbers, FieldsBeyondTheirRangeCountAsEmpty) {
+  const std::string huge = "1" + std::string(4900, '0');
+  struct Case {
+    std::string knots, course, alt;
+    long double speed, heading, altitude;
+    bool altNew;
+  } cases[] = {
+      {"1079.91", "360", "100000", 1079.91L * 1.852L, 360, 100000, true},
+      {"1079.92", "360.1", "100000.1", 0, 0, 7, false},
+      {"10", "-0.5", "-100000", 18.52L, 0, -100000, true},
+      {"10", "0", "-100000.1", 18.52L, 0, 7, false},
+      {huge, huge, huge, 0, 0, 7, false},
+      {"-" + huge, "-" + huge, "-" + huge, 0, 0, 7, false},
+  };
+  for (const Case& c : cases) {
+    Car car;
+    car.state.GpsAlt = 7;
+    car.Feed(Checksummed("GPRMC,100000.000,A,3530.0000,N,13615.0000,E," + c.knots + "," + c.course +
+                         ",200511,,,A"),
+             36000);
+    car.Feed(Gga(36000, "08", c.alt.c_str()), 36000);
+    const std::string what =
+        c.knots.substr(0, 12) + " " + c.course.substr(0, 12) + " " + c.alt.substr(0, 12);
+    EXPECT_EXT_NEAR(car.state.GpsSpeed, c.speed, 1e-12L) << what;
+    EXPECT_EQ(car.state.GpsHeading, c.heading) << what;
+    EXPECT_EQ(car.state.GpsAlt, c.altitude) << what;
+    EXPECT_EQ(car.state.GpsAltNew, c.altNew) << what;
+  }
 }
 
 }  // namespace
