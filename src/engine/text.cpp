@@ -225,7 +225,12 @@ std::size_t FormatFixed(char* buf, std::size_t size, Extended value, int decimal
   if (size == 0) return 0;
   if (!std::isfinite(value)) value = 0;
   if (const std::size_t n = FastFixed(buf, size, value, decimals); n > 0) return n;
-  const auto res = std::to_chars(buf, buf + size - 1, value, std::chars_format::fixed, decimals);
+  // No figure comes near this; only a damaged value does, and an Extended runs
+  // to 4,933 digits. Written with an exponent it stays a few characters long,
+  // so that no line made from it grows past what a reader can take.
+  const auto format =
+      std::fabs(value) < kLongestFixed ? std::chars_format::fixed : std::chars_format::scientific;
+  const auto res = std::to_chars(buf, buf + size - 1, value, format, decimals);
   if (res.ec != std::errc()) {
     buf[0] = '\0';
     return 0;
@@ -243,14 +248,15 @@ std::string FixedString(Extended value, int decimals) {
 namespace {
 
 void AppendFixed(std::string& out, Extended value, int decimals) {
+  if (decimals < 0) decimals = 6;  // as printf takes a negative precision
   char buf[96];
   std::size_t n = FormatFixed(buf, sizeof buf, value, decimals);
   if (n > 0 || value == 0) {
     out.append(buf, n);
     return;
   }
-  // Only absurd magnitudes get here; extended values reach about 1e4932.
-  std::string big(5100, '\0');
+  // Only a precision beyond any format of ours gets here.
+  std::string big(static_cast<std::size_t>(decimals) + 64, '\0');
   n = FormatFixed(big.data(), big.size(), value, decimals);
   out.append(big.data(), n);
 }

@@ -55,8 +55,11 @@ class FieldSplit {
   std::size_t count_ = 0;
 };
 
-// printf-style "%.Nf" with "." as the decimal point regardless of locale.
-// Writes into buf (NUL-terminated) and returns the number of characters.
+// printf-style "%.Nf" with "." as the decimal point regardless of locale;
+// from kLongestFixed on, "%.Ne" ("1.000e+4900"), so that a damaged value never
+// makes thousands of digits. Writes into buf (NUL-terminated) and returns the
+// number of characters.
+constexpr Extended kLongestFixed = 1e21L;
 std::size_t FormatFixed(char* buf, std::size_t size, Extended value, int decimals);
 std::string FixedString(Extended value, int decimals);
 

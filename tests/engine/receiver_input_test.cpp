@@ -289,5 +289,28 @@ TEST(ImplausibleNumbers, FieldsBeyondTheirRangeCountAsEmpty) {
   }
 }
 
+TEST(ImplausibleNumbers, NoLogLineMadeFromOneIsLongerThan400Characters) {
+  const std::string huge = "1" + std::string(4900, '0');
+  Car car(true);
+  car.Feed(Rmc(36000, kLat, kLon, 30), 36000);
+  car.Feed(Gga(36000, "08", huge.c_str()), 36000);
+  car.Feed(Checksummed("GPRMC,100001.000,A,3530.0000,N,13615.0000,E," + huge + ",90,200511,,,A"),
+           36001);
+  {
+    const FixGuard guard(car.state);
+    RequestMark(guard, kDate + 36001.5 / 86400);
+    RequestMapPoint(guard, kDate + 36001.5 / 86400);
+    RequestSsFinish(guard, kDate + 36001.5 / 86400);
+    RequestReccFinish(guard, kDate + 36001.5 / 86400);
+    // What a damaged settings file or results table could leave.
+    car.state.MapK = 1e-4000L;
+    car.state.MapTrip = 1;
+    car.state.TcDist = 1e4000L;
+  }
+  car.Feed(Rmc(36002, kLat, kLon, 30), 36002);
+  ASSERT_GE(car.log.Size(), 16u) << "mark, map, top speed, finish, TC, recce finish";
+  for (const std::string& line : car.log.Lines()) EXPECT_LE(line.size(), 400u) << line;
+}
+
 }  // namespace
 }  // namespace ordax

@@ -158,6 +158,20 @@ TEST(Format, PrintfConventionsWithPointWhateverTheLocale) {
   if (old != nullptr) std::setlocale(LC_NUMERIC, "C");
 }
 
+// No figure comes near 1e21; a damaged value may run to 4,933 digits, and
+// every line made from it would carry them.
+TEST(Format, NumbersOfImpossibleSizeTakeAnExponent) {
+  EXPECT_EQ(Format("%.3fkm", 1e4900L), "1.000e+4900km");
+  EXPECT_EQ(Format("%.1f", -1.18e4932L), "-1.2e+4932");
+  EXPECT_EQ(Format("%.2f", 1e21L), "1.00e+21");
+  EXPECT_EQ(Format("%.0f", 5e20L), "500000000000000000000");
+  EXPECT_EQ(FixedString(-1e300L, 7), "-1.0000000e+300");
+  EXPECT_EQ(Format("%.*f", -1, 0.5L), "0.500000") << "a negative precision, as printf";
+  char buf[24];
+  EXPECT_EQ(FormatFixed(buf, sizeof buf, 1e4000L, 9), 17u);
+  EXPECT_STREQ(buf, "1.000000000e+4000");
+}
+
 template <class... Args>
 constexpr FormatFault FaultOf(std::string_view fmt) {
   constexpr std::array<FmtArg::Kind, sizeof...(Args)> kinds{FmtKindOf<Args>()...};
