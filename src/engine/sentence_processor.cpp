@@ -103,6 +103,9 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
 
   // Time of day, UTC to local within the day; the date always comes from the PC.
   const NmeaLocalTime local = ReadNmeaLocalTime(f[1], s_.TimeZoneBias);
+  // The day track takes the first sentence of each second.
+  const bool newSecond =
+      local.Hour != s_.GpsHour || local.Min != s_.GpsMin || local.Sec != s_.GpsSec;
   s_.GpsHour = local.Hour;
   s_.GpsMin = local.Min;
   s_.GpsSec = local.Sec;
@@ -162,7 +165,7 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
   s_.PrevFixTime = s_.FixTime;
   s_.FixTime = now;
   UpdateFix(guard, s_.GpsLat, s_.GpsLon, now);
-  rec_.SampleDayTrack(guard, now);
+  if (newSecond) rec_.SampleDayTrack(guard, now);
   s_.NewFix = true;
 }
 

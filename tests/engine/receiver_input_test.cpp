@@ -140,6 +140,54 @@ TEST(Talkers, OneTalkerRepeatingItsTimeFieldIsTakenEachTime) {
   EXPECT_EXT_NEAR(car.state.TcTrip, 0.04L, 1e-9L);
 }
 
+// The day track takes the first fix of each GPS second: every fix of a 1 Hz
+// receiver whatever the fraction it sends, and of a 5 Hz receiver on whole
+// tenths the one on the whole second, when it is valid. The first sentence
+// after start-up only sets up the geometry.
+TEST(DayTrackSamples, TheFirstFixOfEachSecond) {
+  auto fix = [](std::string time, const char* status) {
+    return Checksummed("GPRMC," + time + "," + status +
+                       ",3530.0000,N,13615.0000,E,30.0,0.0,200511,,,A");
+  };
+  auto oneHz = [&](const char* fraction) {
+    std::vector<std::string> lines;
+    for (int s = 0; s < 5; ++s) lines.push_back(fix(Format("10000%d%s", s, fraction), "A"));
+    return lines;
+  };
+  auto fiveHz = [&](int vSecond) {
+    std::vector<std::string> lines;
+    for (int s = 0; s < 4; ++s) {
+      for (int tenth = 0; tenth < 10; tenth += 2) {
+        lines.push_back(
+            fix(Format("10000%d.%d00", s, tenth), s == vSecond && tenth == 0 ? "V" : "A"));
+      }
+    }
+    return lines;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<int> seconds;  // of the records, after 10:00
+  } cases[] = {
+      {"1 Hz at .408", oneHz(".408"), {1, 2, 3, 4}},
+      {"1 Hz at .98", oneHz(".98"), {1, 2, 3, 4}},
+      {"1 Hz without a fraction", oneHz(""), {1, 2, 3, 4}},
+      {"5 Hz", fiveHz(-1), {1, 2, 3}},
+      {"5 Hz, the whole second of 10:00:02 without a fix", fiveHz(2), {1, 3}},
+  };
+  for (const Case& c : cases) {
+    Car car;
+    for (std::size_t k = 0; k < c.lines.size(); ++k) {
+      car.Feed(c.lines[k], 36000 + 0.2 * static_cast<double>(k));
+    }
+    ASSERT_EQ(car.day.DayTrackCount, static_cast<int>(c.seconds.size())) << c.what;
+    for (std::size_t k = 0; k < c.seconds.size(); ++k) {
+      EXPECT_EQ(car.day.Records[k].Time, EncodeDateTime({2011, 5, 20, 10, 0, c.seconds[k], 0}))
+          << c.what << " record " << k;
+    }
+  }
+}
+
 // Whatever came before the first valid fix after start-up, it adds no distance;
 // the second valid fix steps from the first.
 TEST(FirstValidFix, AddsNoDistanceWhateverCameBefore) {

@@ -244,7 +244,7 @@ TEST(Replay, OnlyGpLinesGoInAndTraceFollowsEachRmc) {
             "10:00:00.000 GpsSec=0 GpsSecFrac=0 FixValid=1 GpsAlt=0\n"
             "10:00:01.500 GpsSec=1 GpsSecFrac=0.5 FixValid=1 GpsAlt=0\n");
   EXPECT_EQ(r["GpsAlt"], "77");
-  EXPECT_EQ(r["DayTrackCount"], "0") << "no fix on a whole second after the first";
+  EXPECT_EQ(r["DayTrackCount"], "1") << "the first fix of 01:00:01";
   EXPECT_EXT_NEAR(r.Number("TcTrip"), 0.1111329L, 1e-6L);
 }
 
