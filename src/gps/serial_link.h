@@ -39,7 +39,7 @@ class SerialLink {
   SerialLink(MainThread& mainThread, PortScan scan);
   ~SerialLink();
 
-  // "$GP" lines, on the receive thread (the app binds SentenceProcessor::ProcessSentence).
+  // GNSS talkers' lines, on the receive thread (the app binds SentenceProcessor::ProcessSentence).
   void SetSentenceSink(SentenceSink sink) { rx_.SetSentenceSink(std::move(sink)); }
   // Shows LastGpsLine, on the main thread while the receive thread waits.
   void SetDisplay(Display display) { rx_.SetDisplay(std::move(display)); }
