@@ -1,7 +1,6 @@
 #include "engine/sentence_processor.h"
 
 #include <cmath>
-#include <optional>
 
 #include "engine/cos_latitude.h"
 #include "engine/map_link.h"
@@ -49,22 +48,28 @@ constexpr Extended kMaxHeading = 360;
 constexpr Extended kMaxAltitudeM = 100000;
 
 // The signed degrees of a "ddmm.mmmm" or "dddmm.mmmm" field and its hemisphere
-// (negated unless it is `positive`); nothing for a field that is empty, not a
-// number, or beyond `limit` degrees either way.
-std::optional<Extended> FieldCoordinate(std::string_view field, std::string_view hemisphere,
-                                        std::string_view positive, Extended limit) {
+// (negated unless it is the one letter `positive`) into `deg`; false for a
+// field that is empty, not a number, or beyond `limit` degrees either way.
+bool FieldCoordinate(std::string_view field, std::string_view hemisphere, char positive,
+                     Extended limit, Extended& deg) {
   Extended v = 0;
-  if (!ReadDecimal(field, v)) return std::nullopt;
+  if (!ReadDecimal(field, v)) return false;
   const Extended d = static_cast<Extended>(TruncToInt(v / 100));
-  const Extended deg = (v - d * 100) / 60 + d;
-  if (!(std::fabs(deg) <= limit)) return std::nullopt;
-  return hemisphere == positive ? deg : -deg;
+  deg = (v - d * 100) / 60 + d;
+  if (!(std::fabs(deg) <= limit)) return false;
+  if (hemisphere.size() != 1 || hemisphere[0] != positive) deg = -deg;
+  return true;
 }
 
 // The hemisphere and mode letters rarely change: comparing is cheaper than a
 // copy on every fix.
 void AssignIfChanged(std::string& to, std::string_view from) {
-  if (to != from) to.assign(from);
+  if (to.size() == from.size()) {
+    std::size_t k = 0;
+    while (k < from.size() && to[k] == from[k]) ++k;
+    if (k == from.size()) return;
+  }
+  to.assign(from);
 }
 
 std::string ClockText(const RallyData& s) {
@@ -78,26 +83,30 @@ SentenceProcessor::SentenceProcessor(RallyState& state, Clock& clock, Recorder& 
     : s_(state), clock_(clock), rec_(recorder), mapBaseUrl_(std::move(mapBaseUrl)) {}
 
 void SentenceProcessor::ProcessSentence(std::string_view line) {
+  // Most lines are of other sentences: they cost only this look.
   const FixSentence kind = FixSentenceOf(line);
-  if (kind == FixSentence::None) return;
+  if (kind != FixSentence::None) ProcessFixSentence(kind, line);
+}
+
+void SentenceProcessor::ProcessFixSentence(FixSentence kind, std::string_view line) {
+  const std::string_view sentence = WithoutTrailingBlanks(line);
+  const FieldSplit f(sentence);
   // Serial lines in a car flip bits, and one wrong digit of a position adds
   // thousands of kilometres to every meter.
-  const std::optional<std::string_view> sentence = ReadableSentence(line);
-  if (!sentence) return;
+  if (!SentenceReads(sentence, f)) return;
   if (kind == FixSentence::Rmc) {
-    ProcessRmc(*sentence);
+    ProcessRmc(sentence, f);
   } else {
-    ProcessGga(*sentence);
+    ProcessGga(sentence, f);
   }
 }
 
 // $GPRMC,hhmmss.sss,A,ddmm.mmmm,N,dddmm.mmmm,E,knots,course,ddmmyy,var,E,mode*hh
 //   0    1          2 3         4 5          6 7     8      9      10  11 12
 // Any GNSS talker in place of GP.
-void SentenceProcessor::ProcessRmc(std::string_view line) {
-  const FieldSplit f(line);
+void SentenceProcessor::ProcessRmc(std::string_view line, const FieldSplit& f) {
   if (f.Count() < 12) return;
-  if (rmcEpoch_.IsCopy(line.substr(1, 2), f[1])) return;
+  if (rmcEpoch_.IsCopy(line, f[1])) return;
 
   const FixGuard guard(s_);
 
@@ -129,12 +138,13 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
   // fix without a position is no valid fix, so that it makes no step and is
   // recorded nowhere. One damaged line would otherwise step to the equator or
   // Greenwich and back, thousands of kilometres on every meter.
-  const std::optional<Extended> lat = FieldCoordinate(f[3], f[4], "N", kMaxLatitude);
-  const std::optional<Extended> lon = FieldCoordinate(f[5], f[6], "E", kMaxLongitude);
-  const bool placed = lat && lon;
+  Extended lat = 0;
+  Extended lon = 0;
+  const bool placed = FieldCoordinate(f[3], f[4], 'N', kMaxLatitude, lat) &&
+                      FieldCoordinate(f[5], f[6], 'E', kMaxLongitude, lon);
   if (placed) {
-    s_.GpsLat = *lat;
-    s_.GpsLon = *lon;
+    s_.GpsLat = lat;
+    s_.GpsLon = lon;
     AssignIfChanged(s_.GpsNs, f[4]);
     AssignIfChanged(s_.GpsEw, f[6]);
   }
@@ -157,8 +167,8 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
     s_.FirstFix = false;
     s_.FixTime = s_.PrevFixTime = now;
     if (s_.FixValid) {
-      s_.FixLat = s_.PrevFixLat = *lat;
-      s_.FixLon = s_.PrevFixLon = *lon;
+      s_.FixLat = s_.PrevFixLat = lat;
+      s_.FixLon = s_.PrevFixLon = lon;
     }
     return;
   }
@@ -404,10 +414,9 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
 // $GPGGA,hhmmss.sss,ddmm.mmmm,N,dddmm.mmmm,E,q,sats,hdop,alt,M,geoid,M,age,ref*hh
 //   0    1          2         3 4          5 6 7    8    9   10 11   12 13  14
 // Any GNSS talker in place of GP.
-void SentenceProcessor::ProcessGga(std::string_view line) {
-  const FieldSplit f(line);
+void SentenceProcessor::ProcessGga(std::string_view line, const FieldSplit& f) {
   if (f.Count() < 14) return;
-  if (ggaEpoch_.IsCopy(line.substr(1, 2), f[1])) return;
+  if (ggaEpoch_.IsCopy(line, f[1])) return;
   const FixGuard guard(s_);
   long long n = 0;
   if (!ReadInteger(f[7], n) || n > 2147483647LL) n = 6;

@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "engine/nmea_epoch.h"
+#include "engine/nmea_line.h"
 #include "engine/rally_state.h"
 #include "engine/recorder.h"
+#include "engine/text.h"
 #include "platform/clock.h"
 
 namespace ordax {
@@ -25,8 +27,10 @@ class SentenceProcessor {
   void ProcessSentence(std::string_view line);
 
  private:
-  void ProcessRmc(std::string_view line);
-  void ProcessGga(std::string_view line);
+  void ProcessFixSentence(FixSentence kind, std::string_view line);
+  // `f` is the line cut at its commas.
+  void ProcessRmc(std::string_view line, const FieldSplit& f);
+  void ProcessGga(std::string_view line, const FieldSplit& f);
   // What CurPosUrl() builds the current position's link from.
   void KeepCurPos(Timestamp now);
   void UpdateFix(const FixGuard& g, Extended lat, Extended lon, Timestamp now);

@@ -144,6 +144,32 @@ TEST(FieldSplit, CutsAtEveryDelimiterWhereverItFallsAndAtNothingElse) {
   }
 }
 
+// The XOR and the byte check ride on the split's pass, eight bytes at a time
+// with an overlapping last word: every length, and a bad byte at every place.
+TEST(FieldSplit, XorAndPrintableCoverEveryByteOfTheLine) {
+  for (std::size_t len = 0; len <= 40; ++len) {
+    std::string line;
+    for (std::size_t k = 0; k < len; ++k) line.push_back(static_cast<char>(' ' + (k * 7) % 95));
+    uint8_t sum = 0;
+    for (char c : line) sum = static_cast<uint8_t>(sum ^ static_cast<uint8_t>(c));
+    const FieldSplit f(line);
+    EXPECT_EQ(f.Xor(), sum) << len;
+    EXPECT_TRUE(f.Printable()) << len;
+    for (std::size_t at = 0; at < len; ++at) {
+      for (const char bad : {'\0', '\x1f', '\x7f', '\x80', '\xff'}) {
+        std::string damaged = line;
+        damaged[at] = bad;
+        EXPECT_FALSE(FieldSplit(damaged).Printable()) << len << " at " << at << " " << int(bad);
+      }
+      for (const char good : {' ', '~'}) {
+        std::string edge = line;
+        edge[at] = good;
+        EXPECT_TRUE(FieldSplit(edge).Printable()) << len << " at " << at;
+      }
+    }
+  }
+}
+
 TEST(Format, PrintfConventionsWithPointWhateverTheLocale) {
   const char* old = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   EXPECT_EQ(Format("%.2d:%.2d:%.2d.%d", 9, 5, 0, 3), "09:05:00.3");
