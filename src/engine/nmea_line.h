@@ -54,9 +54,10 @@ inline std::string_view WithoutTrailingBlanks(std::string_view line) {
 // Whether `line` (without trailing blanks), cut into `fields`, is a sentence
 // fit to read. It is not, and is dropped whole, when it holds a byte outside
 // printable ASCII (a NUL, a flipped top bit, which the XOR checksum may not
-// see) or a checksum that does not match. The checksum is as HasWrongChecksum
-// (engine/nmea_checksum.h) reads it: what follows the last "*", two
-// hexadecimal digits of either case; a line without "*" has none.
+// see) or a checksum that does not match its body. The checksum is what
+// follows the last "*": two hexadecimal digits of either case, as receivers
+// differ in that. A "*" followed by anything else is a damaged checksum and so
+// wrong; a line without "*" has none and passes.
 inline bool SentenceReads(std::string_view line, const FieldSplit& fields) {
   if (!fields.Printable()) return false;
   const std::size_t n = line.size();
