@@ -238,6 +238,18 @@ std::string StandingRmc(const char* time, const std::string& lat = "3518.0004,N"
   return checksum ? Checksummed(body) : "$" + body;
 }
 
+// Four lines 200 ms apart, the second with "nan" for its latitude and a
+// checksum that fits: once 3,923 km on every meter.
+TEST(BadPositions, OneNanLatitudeAmongFourLinesAddsNoDistance) {
+  Car car;
+  car.Feed(StandingRmc("003120.000"), 1880);
+  car.Feed(StandingRmc("003120.200", "nan,N"), 1880.2);
+  car.Feed(StandingRmc("003120.400"), 1880.4);
+  car.Feed(StandingRmc("003120.600"), 1880.6);
+  EXPECT_LT(car.state.TotalTrip1, 0.01L);
+  EXPECT_LT(car.state.TcTrip, 0.01L);
+}
+
 // A car standing at 35.3 N 137.1 E while its receiver says 30 knots; one line
 // in between holds a position no receiver gives. A mark waits for that line,
 // a stage and a recce run.
