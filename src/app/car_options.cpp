@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/time_zone_bias.h"
+
 namespace ordax {
 
 namespace {
@@ -12,13 +14,16 @@ constexpr std::array<const char*, 5> kPageNames = {"Stg", "Recc", "GPS", "Log", 
 
 const char* CarUsage() {
   return "usage: ordax-car [--port DEVICE]... [--open] [--fullscreen] [--page PAGE]\n"
-         "                 [--feed-name /NAME]\n"
+         "                 [--feed-name /NAME] [--utc-offset +HH:MM]\n"
          "The tripmaster. It looks for the receiver on /dev/ttyACM* and /dev/ttyUSB*\n"
          "and on every DEVICE given; --open connects it as soon as the window shows.\n"
          "--fullscreen fills the screen; --page starts on Stg, Recc, GPS, Log or Data.\n"
          "--report-first-frame prints \"first-frame\" once the window is painted.\n"
          "--feed-name /NAME publishes the track feed under NAME instead of\n"
-         "/QZRLYCARSHRMEM (ordax-feedview --name NAME reads it).\n";
+         "/QZRLYCARSHRMEM (ordax-feedview --name NAME reads it).\n"
+         "--utc-offset +HH:MM or -HH:MM keeps every clock on that offset from UTC all\n"
+         "year, over the time zone's own (summer time included) and the\n"
+         "ORDAX_UTC_OFFSET setting: an event abroad, a rally clock on another zone.\n";
 }
 
 bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::string& error) {
@@ -63,6 +68,18 @@ bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::stri
         return false;
       }
       o.FeedName = v;
+    } else if (a == "--utc-offset" || a.rfind("--utc-offset=", 0) == 0) {
+      if (a == "--utc-offset") {
+        if (!value(v)) return false;
+      } else {
+        v = a.substr(13);
+      }
+      const std::optional<Integer> bias = ParseUtcOffset(v);
+      if (!bias) {
+        error = "--utc-offset wants +HH:MM or -HH:MM, at most 14:00";
+        return false;
+      }
+      o.UtcOffsetBias = *bias;
     } else if (a == "--report-first-frame") {
       o.ReportFirstFrame = true;
     } else if (a == "--help" || a == "-h") {

@@ -1,5 +1,6 @@
 #include "replay/replay_app.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "display/pages.h"
@@ -50,7 +51,10 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
     case ParseOutcome::Run:
       break;
   }
-  ResolveDefaults(options, pcClock);
+  if (!ResolveDefaults(options, pcClock, std::getenv("ORDAX_UTC_OFFSET"), error)) {
+    err << "ordax-replay: " << error << "\n";
+    return 2;
+  }
 
   // The arguments, the actions and the data folder are checked before the
   // first sentence runs; the NMEA file is opened now and read as it runs, so
@@ -66,6 +70,11 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
     return 2;
   }
   config.Bias = *options.Bias;
+  if (options.FollowZone) {
+    config.Zone = [&pcClock](std::int64_t utcSeconds) {
+      return pcClock.TimeZoneBiasAt(utcSeconds);
+    };
+  }
   config.StartDate = *options.Date;
   config.LatencyMs = options.LatencyMs;
   config.MapBaseUrl = MapBaseUrlFromEnvironment();

@@ -1,7 +1,10 @@
 #include "replay/replay_options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
+#include "engine/time_zone_bias.h"
 #include "replay/quoted_text.h"
 
 namespace ordax {
@@ -9,7 +12,7 @@ namespace ordax {
 namespace {
 
 constexpr std::string_view kUsage =
-    R"(usage: ordax-replay [--bias MIN] [--date YYYY-MM-DD] [--latency MS]
+    R"(usage: ordax-replay [--bias MIN | --utc-offset +HH:MM] [--date YYYY-MM-DD] [--latency MS]
                     [--actions FILE] [--trace F1,F2,...] [--data DIR [--csv]]
                     [--tick [--panels]] [--map-png FILE] NMEA_FILE
 
@@ -21,7 +24,14 @@ would feed it, and prints the rally state and the event log at the end.
                   are dropped, as are lines longer than 32768 characters. It is
                   read as it runs, so a pipe or a device serves as well
   --bias MIN      time-zone bias in minutes, UTC = local time + bias, e.g. -540
-                  for UTC+9 (default: this machine's standard-time bias)
+                  for UTC+9. Default: the setting ORDAX_UTC_OFFSET when set, else
+                  this machine's time zone (TZ) on DATE, summer time included,
+                  and then its changes of offset as the receiver's dates cross
+                  them, as ordax-car follows them; the simulated PC clock follows
+                  too. A bias given or set stays all the way
+  --utc-offset OFFSET
+                  the same as a bias, as +HH:MM or -HH:MM (at most 14:00): +09:00
+                  is --bias -540
   --date DATE     the PC's local date when the file starts (default: today)
   --latency MS    the PC clock runs MS milliseconds behind each fix (default 0)
   --actions FILE  scripted commands, one a line (below)
@@ -177,8 +187,20 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
       return true;
     };
     std::string_view v;
-    if (name == "--bias") {
+    if (name == "--bias" || name == "--utc-offset") {
       if (!value(v)) return ParseOutcome::Error;
+      if (o.Bias) {
+        error = "give one of --bias and --utc-offset, once";
+        return ParseOutcome::Error;
+      }
+      if (name == "--utc-offset") {
+        o.Bias = ParseUtcOffset(v);
+        if (!o.Bias) {
+          error = "--utc-offset wants +HH:MM or -HH:MM up to 14:00, got " + QuotedText(v);
+          return ParseOutcome::Error;
+        }
+        continue;
+      }
       long long bias = 0;
       if (!ReadInt(v, bias) || bias < -1439 || bias > 1439) {
         error = "--bias wants whole minutes from -1439 to 1439, got " + QuotedText(v);
@@ -276,9 +298,22 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
   return ParseOutcome::Run;
 }
 
-void ResolveDefaults(ReplayOptions& options, Clock& pcClock) {
-  if (!options.Bias) options.Bias = static_cast<Integer>(pcClock.TimeZoneBias());
+bool ResolveDefaults(ReplayOptions& options, Clock& pcClock, const char* utcOffsetSetting,
+                     std::string& error) {
   if (!options.Date) options.Date = DateOf(pcClock.Now());
+  if (options.Bias) return true;
+  options.Bias = UtcOffsetSetting(utcOffsetSetting, error);
+  if (!error.empty()) return false;
+  if (options.Bias) return true;
+  // The offset in force at noon of the date: changes of offset fall at night.
+  const double noon = std::floor(*options.Date - 25569) * 86400 + 43200;
+  const std::int64_t local = std::isfinite(noon) && std::fabs(noon) < 1e15
+                                 ? static_cast<std::int64_t>(noon)
+                                 : static_cast<std::int64_t>(0);
+  const int near = pcClock.TimeZoneBiasAt(local);
+  options.Bias = static_cast<Integer>(pcClock.TimeZoneBiasAt(local + near * 60LL));
+  options.FollowZone = true;
+  return true;
 }
 
 }  // namespace ordax
