@@ -60,7 +60,10 @@ std::optional<Integer> ParseUtcOffset(std::string_view text) {
 std::string UtcOffsetText(Integer bias) {
   const long long offset = -static_cast<long long>(bias);
   const long long size = offset < 0 ? -offset : offset;
-  return Format("UTC%s%.2d:%.2d", offset < 0 ? "-" : "+", size / 60, size % 60);
+  std::string text = offset < 0 ? "-" : "+";
+  AppendFormat(text, "%d", size / 60);
+  if (size % 60 != 0) AppendFormat(text, ":%.2d", size % 60);
+  return text.size() <= 5 ? "UTC" + text : text;
 }
 
 std::optional<Integer> UtcOffsetSetting(const char* value, std::string& problem) {

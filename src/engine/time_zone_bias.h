@@ -16,7 +16,9 @@ namespace ordax {
 // bias, so "+02:00" is -120. Anything else, blanks included, is nothing.
 std::optional<Integer> ParseUtcOffset(std::string_view text);
 
-// "UTC+02:00" for a bias of -120, "UTC-03:30" for 210.
+// The offset of a bias in at most eight characters, as the header's small
+// clock label holds them: "UTC+2" for -120, "UTC-3:30" for 210, "UTC+0" for 0;
+// the few offsets of ten hours and more with minutes go without "UTC" ("+10:30").
 std::string UtcOffsetText(Integer bias);
 
 // The setting ORDAX_UTC_OFFSET ("+HH:MM" or "-HH:MM") as a bias; nothing when it

@@ -54,12 +54,17 @@ TEST(UtcOffset, ReadsOnlySignTwoDigitsColonTwoDigitsUpToFourteenHours) {
   for (const Case& c : cases) EXPECT_EQ(ParseUtcOffset(c.text), c.bias) << c.text;
 }
 
-TEST(UtcOffset, TextNamesTheOffsetAndReadsBack) {
-  EXPECT_EQ(UtcOffsetText(-540), "UTC+09:00");
-  EXPECT_EQ(UtcOffsetText(0), "UTC+00:00");
-  EXPECT_EQ(UtcOffsetText(210), "UTC-03:30");
+TEST(UtcOffset, TextFitsEightCharacters) {
+  struct Case {
+    Integer bias;
+    const char* text;
+  };
+  const Case cases[] = {{-540, "UTC+9"},   {0, "UTC+0"},       {-120, "UTC+2"},
+                        {210, "UTC-3:30"}, {-345, "UTC+5:45"}, {720, "UTC-12"},
+                        {-840, "UTC+14"},  {-765, "+12:45"},   {-630, "+10:30"}};
+  for (const Case& c : cases) EXPECT_EQ(UtcOffsetText(c.bias), c.text) << c.bias;
   for (Integer bias = -840; bias <= 840; bias += 15) {
-    EXPECT_EQ(ParseUtcOffset(UtcOffsetText(bias).substr(3)), bias);
+    EXPECT_LE(UtcOffsetText(bias).size(), 8u) << bias;
   }
 }
 
