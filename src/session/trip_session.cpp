@@ -23,8 +23,8 @@ TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseU
       ref_(std::make_unique<ReferencePath>()),
       display_(view_, state_, clock_, recording_, buttons_, errors_,
                [this] {
-                 // Without a data folder there is nowhere to store a path.
-                 if (!folders_.DataFolder.empty()) HandlePathSaveRequest();
+                 // Cleared with or without a data folder to store the path in.
+                 HandlePathSaveRequest();
                  // The tick notices a new log entry of the receive thread and
                  // copies here, on the main thread, without FixLock held.
                  recovery_.Step(errors_);

@@ -69,8 +69,8 @@ class TripSession {
 
   // TimerCycle's tick with the page at `pageIndex` selected: header, automatic
   // stage start, page refresh with the stage map, flashes, then the path step
-  // and the recovery copy (both only with a data folder). Main thread; never
-  // throws, a failure is shown on `errors`.
+  // (which stores files only with a data folder) and the recovery copy (only
+  // with one). Main thread; never throws, a failure is shown on `errors`.
   void TimerCycleTimer(int pageIndex) { display_.TimerCycleTimer(pageIndex); }
   // The stage map's step of the tick (none: no map is drawn).
   void SetStageMap(StageMapStep* map) { display_.SetStageMap(map); }
