@@ -75,8 +75,13 @@ int main(int argc, char** argv) {
   ordax::FormMain::Options windowOptions;
   windowOptions.Ports.extraDevices = options.Ports;
   windowOptions.StartPage = static_cast<ordax::PageIndex>(options.StartPage);
-  ordax::FormMain& window = shell.FormCreate(
-      ordax::ProgramFolder(), ordax::MapBaseUrlFromEnvironment(), std::move(windowOptions));
+  // Installed, the settings live in the config folder and the day in ~/ORDAX.
+  const std::string programFolder = ordax::ProgramFolder();
+  std::string dataProblem;
+  const std::string dataFolder = ordax::DefaultDataFolder(programFolder, dataProblem);
+  if (!dataProblem.empty()) std::cerr << "ordax-car: " << dataProblem << "\n";
+  ordax::FormMain& window = shell.FormCreate(programFolder, ordax::MapBaseUrlFromEnvironment(),
+                                             std::move(windowOptions), dataFolder);
   dialogs.SetParent(&window);
   ordax::CloseOnTerminationSignals([&shell] { shell.EndBySignal(); });
 

@@ -39,13 +39,13 @@ TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseU
   AddRuleSetButtons(view_);
 }
 
-void TripSession::StartUp(const std::string& programFolder) {
+void TripSession::StartUp(const std::string& programFolder, const std::string& defaultDataFolder) {
   {
     const FixGuard guard(state_);
     InitRallyStateAtStartup(guard, clock_);
   }
   LoadFilesAtStartup(programFolder, folders_, settings_, state_, *results_, marks_, *ways_,
-                     recovery_, errors_);
+                     recovery_, errors_, defaultDataFolder);
   headUp_.SetHeadingUp(settings_.HeadUp);
   bool fia = false;
   {

@@ -52,11 +52,12 @@ class TripSession {
 
   // Start-up, in order: the time-zone bias and TC start from the PC clock, then
   // the settings file in `programFolder` and the data folder's results table,
-  // marks and waypoints; PanelHeadUp takes the stored orientation. Temporary
-  // files left by a run that died mid-write are removed from both folders, and
-  // the recovery copy of a run that died is first written out as that run's
-  // files, with one line on the log that names them.
-  void StartUp(const std::string& programFolder);
+  // marks and waypoints; PanelHeadUp takes the stored orientation. The data
+  // folder is the settings file's, else `defaultDataFolder`, else the program
+  // folder. Temporary files left by a run that died mid-write are removed from
+  // both folders, and the recovery copy of a run that died is first written
+  // out as that run's files, with one line on the log that names them.
+  void StartUp(const std::string& programFolder, const std::string& defaultDataFolder = {});
   // The data folder alone, loaded (and swept, and recovered) as start-up loads
   // it (no settings file).
   void UseDataFolder(const std::string& dataFolder);
