@@ -4,14 +4,39 @@
 #     autostart entry, each entry starting a program that is installed.
 #   MODE=deb: CPack's .deb of BUILD, made in WORK, holds the same under /usr and
 #     depends on the fonts (and, with SHLIBDEPS and the window, on Qt's
-#     libraries).
+#     libraries) and recommends xdg-utils; its changelog names its version.
+#   MODE=lintian: lintian finds no error and no warning in the .deb in WORK
+#     (skipped without lintian or without a .deb).
+# Both also hold a manual page for every program and the copyright file.
 cmake_policy(SET CMP0057 NEW)
 string(REPLACE "," ";" programs "${PROGRAMS}")
 set(files share/applications/ordax-car.desktop share/icons/hicolor/scalable/apps/ordax-car.svg
-          share/ordax-car/autostart/ordax-car.desktop share/doc/ordax-car/README.md)
+          share/ordax-car/autostart/ordax-car.desktop share/doc/ordax-car/README.md
+          share/doc/ordax-car/copyright share/doc/ordax-car/changelog.gz)
 foreach(program ${programs})
-  list(APPEND files bin/${program})
+  list(APPEND files bin/${program} share/man/man1/${program}.1.gz)
 endforeach()
+
+if(MODE STREQUAL "lintian")
+  find_program(LINTIAN lintian)
+  if(NOT LINTIAN)
+    message(STATUS "SKIPPED: lintian is not installed (scripts/setup installs it)")
+    return()
+  endif()
+  file(GLOB debs ${WORK}/*.deb)
+  if(NOT debs)
+    message(STATUS "SKIPPED: package.deb made no .deb in ${WORK}")
+    return()
+  endif()
+  execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${debs}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "lintian ${debs} (${rc}):\n${out}${err}")
+  endif()
+  message(STATUS "lintian: no error, no warning\n${out}")
+  return()
+endif()
+
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -68,9 +93,9 @@ elseif(MODE STREQUAL "deb")
       message(FATAL_ERROR "the .deb holds no /usr/${f}:\n${contents}")
     endif()
   endforeach()
-  run(${DPKG_DEB} --field ${debs} Package Depends)
+  run(${DPKG_DEB} --field ${debs} Package Version Maintainer Depends Recommends Description)
   set(control "${out}")
-  set(wanted "Package: ordax-car" "fonts-ipafont-gothic")
+  set(wanted "Package: ordax-car" "fonts-ipafont-gothic" "Recommends: xdg-utils" "<" "\n .\n")
   # The window's libraries, where the build has the window (not without Qt).
   if(SHLIBDEPS AND "ordax-car" IN_LIST programs)
     list(APPEND wanted "libqt6widgets6" "libxcb1")
@@ -81,5 +106,17 @@ elseif(MODE STREQUAL "deb")
       message(FATAL_ERROR "the .deb's control lacks ${w}:\n${control}")
     endif()
   endforeach()
+  # The changelog's newest entry is this version.
+  execute_process(COMMAND ${DPKG_DEB} --fsys-tarfile ${debs} OUTPUT_FILE ${WORK}/data.tar
+                  RESULT_VARIABLE rc)
+  file(ARCHIVE_EXTRACT INPUT ${WORK}/data.tar DESTINATION ${WORK}/data
+       PATTERNS ./usr/share/doc/ordax-car/changelog.gz)
+  execute_process(COMMAND gzip -dc ${WORK}/data/usr/share/doc/ordax-car/changelog.gz
+                  OUTPUT_VARIABLE changelog RESULT_VARIABLE rc)
+  string(REGEX MATCH "Version: ([^\n]*)" version "${control}")
+  set(version "${CMAKE_MATCH_1}")
+  if(NOT rc EQUAL 0 OR NOT changelog MATCHES "^ordax-car \\(${version}\\) ")
+    message(FATAL_ERROR "the changelog's first entry is not version ${version}:\n${changelog}")
+  endif()
   message(STATUS "${debs}:\n${control}")
 endif()
