@@ -15,6 +15,7 @@
 #include "replay/replay_options.h"
 #include "replay/replay_output.h"
 #include "replay/replay_session.h"
+#include "replay/replay_summary.h"
 
 namespace ordax {
 
@@ -100,6 +101,8 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
   config.Tick = options.Tick;
   config.Panels = options.Panels;
 
+  const std::string dataFolder = config.DataFolder;
+  const FolderListing before = options.Summary ? ListDataFolder(dataFolder) : FolderListing();
   StreamErrors errors(err);
   auto session = std::make_unique<ReplaySession>(std::move(config), errors);
   session->LoadDataFolder();
@@ -118,7 +121,8 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
   }
   session->SaveAtExit();
   if (options.Panels) PrintPanels(out, session->Session(), session->NowMs());
-  PrintFinalState(out, *session);
+  if (options.Summary) PrintSummary(out, *session, dataFolder, before);
+  if (!options.Summary || options.State) PrintFinalState(out, *session);
   bool mapWritten = true;
 #ifdef ORDAX_REPLAY_MAP_PNG
   if (!options.MapPng.empty()) {

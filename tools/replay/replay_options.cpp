@@ -14,7 +14,8 @@ namespace {
 constexpr std::string_view kUsage =
     R"(usage: ordax-replay [--bias MIN | --utc-offset +HH:MM] [--date YYYY-MM-DD] [--latency MS]
                     [--actions FILE] [--trace F1,F2,...] [--data DIR [--csv]]
-                    [--tick [--panels]] [--map-png FILE] NMEA_FILE
+                    [--tick [--panels]] [--map-png FILE] [--summary [--state]]
+                    NMEA_FILE
 
 Runs an NMEA file through the trip engine, headless, as the serial receive thread
 would feed it, and prints the rally state and the event log at the end.
@@ -62,6 +63,11 @@ would feed it, and prints the rally state and the event log at the end.
                   on the Recc page, else PaintBoxSS) from the final state (with
                   the data folder's waypoints) into FILE as a PNG, north-up or
                   heading-up as PanelHeadUp stands; only in builds with Qt
+  --summary       at the end, print "--- summary": the stage results, the last
+                  stage's times, distances and averages, the liaison, the recce
+                  and total trips, the marks and log entries, and the files the
+                  run wrote into the data folder; instead of the state and log
+  --state         with --summary: the state and log after the summary too
 
 The PC clock is simulated: at each $GPRMC or $GPGGA it reads DATE at the local
 time of the line's time field (UTC minus the bias, wrapped within the day, cut to
@@ -105,7 +111,8 @@ Each action is carried out just before the first sentence whose clock reading is
 at or after its time, with the clock reading exactly that time. Actions that the
 clock never reaches are not carried out; each is named on stderr.
 
-Output: the panels printed at the end (with --panels), then every scalar
+Output: the panels printed at the end (with --panels), the summary (with
+--summary), then, unless --summary is given without --state, every scalar
 rally-state field as Name=value, one a line, then PathCount,
 RecentPosCount, MarkRingCount, DayTrackCount and RefCount (the points of the
 reference path loaded), then "--- log" and the event log
@@ -243,12 +250,15 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
         return ParseOutcome::Error;
       }
       o.Csv = true;
-    } else if (name == "--tick" || name == "--panels") {
+    } else if (name == "--tick" || name == "--panels" || name == "--summary" || name == "--state") {
       if (inlineValue) {
         error = std::string(name) + " takes no value";
         return ParseOutcome::Error;
       }
-      (name == "--tick" ? o.Tick : o.Panels) = true;
+      (name == "--tick"      ? o.Tick
+       : name == "--panels"  ? o.Panels
+       : name == "--summary" ? o.Summary
+                             : o.State) = true;
     } else if (name == "--map-png") {
       if (!value(v)) return ParseOutcome::Error;
       if (!kReplayHasMapPng) {
@@ -292,6 +302,10 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
   }
   if (o.Panels && !o.Tick) {
     error = "--panels needs --tick, which writes the panels";
+    return ParseOutcome::Error;
+  }
+  if (o.State && !o.Summary) {
+    error = "--state goes with --summary; without it the state is printed anyway";
     return ParseOutcome::Error;
   }
   out = std::move(o);

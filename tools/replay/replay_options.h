@@ -26,6 +26,8 @@ struct ReplayOptions {
   bool Tick = false;       // the display tick every 50 ms of the simulated clock
   bool Panels = false;     // with Tick: the controls it writes, at "show" and at the end
   std::string MapPng;      // empty: no map image at the end
+  bool Summary = false;    // a summary for a person at the end, instead of the state
+  bool State = false;      // with Summary: the state and log after it all the same
 };
 
 // Whether this build can draw the map into a PNG (it needs Qt).
