@@ -1,6 +1,7 @@
 #include "engine/time_zone_bias.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/text.h"
 
@@ -117,9 +118,17 @@ void ApplyTimeZoneBias(const FixGuard& g, Integer bias) {
 
 void TimeZoneFollower::Follow(const FixGuard& g, std::string_view timeField,
                               std::string_view dateField, bool valid, Clock& clock) {
-  if (!valid) return;
+  if (!valid || timeField.size() < 6 || dateField.size() != 6) return;
+  // After each fix read, the anchor is in that fix's minute.
+  std::uint32_t hhmm = 0;
+  std::uint64_t date = 0;
+  std::memcpy(&hhmm, timeField.data(), 4);
+  std::memcpy(&date, dateField.data(), 6);
+  if (hhmm == lastHhmm_ && date == lastDate_) return;
   const std::optional<std::int64_t> utc = RmcUtcSeconds(timeField, dateField);
   if (!utc) return;
+  lastHhmm_ = hhmm;
+  lastDate_ = date;
   if (!anchored_) {
     anchored_ = true;
     const double localSeconds = std::floor((clock.Now() - kUnixEpochDay) * kSecondsPerDay);

@@ -59,6 +59,10 @@ class TimeZoneFollower {
   bool anchored_ = false;
   std::int64_t anchorUtc_ = 0;
   Integer anchorBias_ = 0;
+  // The hour, minute and date of the last fix read: the next ones of that
+  // minute, four in five at 5 Hz, are passed over without reading them.
+  std::uint32_t lastHhmm_ = 0;  // the characters "hhmm"
+  std::uint64_t lastDate_ = 0;  // and "ddmmyy"
 };
 
 }  // namespace ordax
