@@ -20,6 +20,7 @@ bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::
   settings.EditBps = lines[1];
   settings.HeadUp = lines[3] == "1";
   if (lines.size() >= 7 && lines[6] == "1") settings.CheckBoxMTK = true;
+  if (lines.size() >= 10) settings.MtkGlonass = lines[9] == "1";
   if (lines.size() >= 8 && FolderExists(lines[7])) {
     folders.DataFolder = WithTrailingSeparator(lines[7]);
   }
@@ -47,7 +48,8 @@ bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallySta
              Format("%.3f", s.TotalTrip2),
              settings.CheckBoxMTK ? "1" : "0",
              folders.DataFolder,
-             Format("%.6f", s.MapK)};
+             Format("%.6f", s.MapK),
+             settings.MtkGlonass ? "1" : "0"};
   }
   return WriteTextLines(folders.ProgramFolder + std::string(kSettingsFileName), lines, error);
 }

@@ -17,16 +17,18 @@ struct Settings {
   std::string EditBps = "115200";
   bool HeadUp = true;  // PanelHeadUp lowered: heading-up map; raised: north-up
   bool CheckBoxMTK = true;
+  // Line 10: an MTK receiver is set to GPS+GLONASS before its setup.
+  bool MtkGlonass = false;
 };
 
 // Reads "ORDAXcarPrm.txt" from folders.ProgramFolder. A missing file or one of
-// fewer than 6 lines keeps every default; lines 7, 8 and 9 are taken only when
+// fewer than 6 lines keeps every default; lines 7 to 10 are taken only when
 // present. A line 8 naming a folder that does not exist keeps DataFolder.
 // Returns false with the error text only when the file exists but cannot be read.
 // Takes FixLock for the rally-state fields.
 bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::string& error);
 
-// Writes the nine lines, replacing the file. Takes FixLock to read the state.
+// Writes the ten lines, replacing the file. Takes FixLock to read the state.
 bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallyState& s,
                       std::string& error);
 
