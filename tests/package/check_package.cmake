@@ -1,18 +1,25 @@
 # Checks what a car PC gets.
 #   MODE=install: `cmake --install BUILD` into WORK holds every program of
-#     PROGRAMS (comma-separated), the desktop entry with its icon and the
-#     autostart entry, each entry starting a program that is installed.
+#     PROGRAMS (comma-separated) and, with ordax-car, the desktop entry with
+#     its icon and the autostart entry, each entry starting a program that is
+#     installed (without it, no entry).
 #   MODE=deb: CPack's .deb of BUILD, made in WORK, holds the same under /usr and
 #     depends on the fonts (and, with SHLIBDEPS and the window, on Qt's
 #     libraries) and recommends xdg-utils; its changelog names its version.
 #   MODE=lintian: lintian finds no error and no warning in the .deb in WORK
 #     (skipped without lintian or without a .deb).
-# Both also hold a manual page for every program and the copyright file.
+# Both also hold a manual page for every program, the copyright file and the
+# changelog.
 cmake_policy(SET CMP0057 NEW)
 string(REPLACE "," ";" programs "${PROGRAMS}")
-set(files share/applications/ordax-car.desktop share/icons/hicolor/scalable/apps/ordax-car.svg
-          share/ordax-car/autostart/ordax-car.desktop share/doc/ordax-car/README.md
-          share/doc/ordax-car/copyright share/doc/ordax-car/changelog.gz)
+set(files share/doc/ordax-car/README.md share/doc/ordax-car/copyright
+          share/doc/ordax-car/changelog.gz)
+set(window FALSE)
+if("ordax-car" IN_LIST programs)
+  set(window TRUE)
+  list(APPEND files share/applications/ordax-car.desktop
+       share/icons/hicolor/scalable/apps/ordax-car.svg share/ordax-car/autostart/ordax-car.desktop)
+endif()
 foreach(program ${programs})
   list(APPEND files bin/${program} share/man/man1/${program}.1.gz)
 endforeach()
@@ -69,9 +76,23 @@ if(MODE STREQUAL "install")
       message(FATAL_ERROR "bin/${program} is not an executable file")
     endif()
   endforeach()
-  expect_exec(${WORK}/usr/share/applications/ordax-car.desktop "ordax-car")
-  expect_exec(${WORK}/usr/share/ordax-car/autostart/ordax-car.desktop
-              "ordax-car --fullscreen --open")
+  file(GLOB pages RELATIVE ${WORK}/usr/share/man/man1 ${WORK}/usr/share/man/man1/*)
+  foreach(page ${pages})
+    string(REGEX REPLACE "\\.1\\.gz$" "" program "${page}")
+    if(NOT program IN_LIST programs)
+      message(FATAL_ERROR "a manual page for ${page}, which is not installed")
+    endif()
+  endforeach()
+  if(window)
+    expect_exec(${WORK}/usr/share/applications/ordax-car.desktop "ordax-car")
+    expect_exec(${WORK}/usr/share/ordax-car/autostart/ordax-car.desktop
+                "ordax-car --fullscreen --open")
+  else()
+    file(GLOB_RECURSE entries ${WORK}/usr/share/*.desktop)
+    if(entries)
+      message(FATAL_ERROR "without ordax-car, desktop entries that start it: ${entries}")
+    endif()
+  endif()
   message(STATUS "installed: ${files}")
 elseif(MODE STREQUAL "deb")
   find_program(DPKG_DEB dpkg-deb)
