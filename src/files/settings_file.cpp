@@ -21,6 +21,7 @@ bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::
   settings.HeadUp = lines[3] == "1";
   if (lines.size() >= 7 && lines[6] == "1") settings.CheckBoxMTK = true;
   if (lines.size() >= 10) settings.MtkGlonass = lines[9] == "1";
+  if (lines.size() >= 11) settings.RegBeep = lines[10] != "0";
   if (lines.size() >= 8 && FolderExists(lines[7])) {
     folders.DataFolder = WithTrailingSeparator(lines[7]);
   }
@@ -49,7 +50,8 @@ bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallySta
              settings.CheckBoxMTK ? "1" : "0",
              folders.DataFolder,
              Format("%.6f", s.MapK),
-             settings.MtkGlonass ? "1" : "0"};
+             settings.MtkGlonass ? "1" : "0",
+             settings.RegBeep ? "1" : "0"};
   }
   return WriteTextLines(folders.ProgramFolder + std::string(kSettingsFileName), lines, error);
 }

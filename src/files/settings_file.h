@@ -19,16 +19,17 @@ struct Settings {
   bool CheckBoxMTK = true;
   // Line 10: an MTK receiver is set to GPS+GLONASS before its setup.
   bool MtkGlonass = false;
+  bool RegBeep = true;  // line 11: the regularity zone's beeps, "0" off
 };
 
 // Reads "ORDAXcarPrm.txt" from folders.ProgramFolder. A missing file or one of
-// fewer than 6 lines keeps every default; lines 7 to 10 are taken only when
+// fewer than 6 lines keeps every default; lines 7 to 11 are taken only when
 // present. A line 8 naming a folder that does not exist keeps DataFolder.
 // Returns false with the error text only when the file exists but cannot be read.
 // Takes FixLock for the rally-state fields.
 bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::string& error);
 
-// Writes the ten lines, replacing the file. Takes FixLock to read the state.
+// Writes the eleven lines, replacing the file. Takes FixLock to read the state.
 bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallyState& s,
                       std::string& error);
 

@@ -107,7 +107,7 @@ TEST_F(SettingsFileTest, LineRulesForFlagsFolderAndK) {
   }
 }
 
-TEST_F(SettingsFileTest, SavesTenLinesAndAVanishedFolderComesBackAsProgramFolder) {
+TEST_F(SettingsFileTest, SavesElevenLinesAndAVanishedFolderComesBackAsProgramFolder) {
   WriteSettings({"1", "115200", "0", "0", "1", "2", "1", dir_ / "vanished/", "1.5"});
   ASSERT_TRUE(Load());
   state_.FiaRules = true;
@@ -115,16 +115,38 @@ TEST_F(SettingsFileTest, SavesTenLinesAndAVanishedFolderComesBackAsProgramFolder
   state_.TotalTrip2 = 7.0625L;
   state_.MapK = 0.9876543L;
   settings_.HeadUp = false;
+  settings_.RegBeep = false;
   std::string error;
   ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
   const std::vector<std::string> lines = test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarPrm.txt"));
-  std::vector<std::string> expected = {"1",     "115200", "1",         "0",        "12345.679",
-                                       "7.062", "1",      dir_.Path(), "0.987654", "0"};
+  std::vector<std::string> expected = {"1", "115200",    "1",        "0", "12345.679", "7.062",
+                                       "1", dir_.Path(), "0.987654", "0", "0"};
   EXPECT_EQ(lines, expected);
   settings_.MtkGlonass = true;
+  settings_.RegBeep = true;
   ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
-  expected.back() = "1";
+  expected[9] = "1";
+  expected[10] = "1";
   EXPECT_EQ(test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarPrm.txt")), expected);
+}
+
+// Line 11, the regularity zone's beeps: only "0" turns them off, and a file of
+// ten lines (an older program's) leaves them on.
+TEST_F(SettingsFileTest, LineElevenTurnsTheZoneBeepsOff) {
+  const std::vector<std::string> ten = {"1", "115200", "0", "1", "0", "0", "1", "", "1.0", "0"};
+  struct Case {
+    const char* line11;  // nullptr: no line 11
+    bool beep;
+  } cases[] = {{nullptr, true}, {"0", false}, {"1", true}, {"off", true}, {"", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line11 ? c.line11 : "(none)");
+    std::vector<std::string> lines = ten;
+    if (c.line11) lines.emplace_back(c.line11);
+    WriteSettings(lines);
+    settings_ = Settings{};
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(settings_.RegBeep, c.beep);
+  }
 }
 
 TEST_F(SettingsFileTest, MapKCaption) {
