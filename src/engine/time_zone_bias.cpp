@@ -33,15 +33,19 @@ bool AllDigits(std::string_view t) {
   return true;
 }
 
-// A start typed as a time of day is moved by `minutes` within the day; one that
-// names no time of day (10:75) is left as typed, as the clock never shows it.
+// A start typed as a time of day is moved by `minutes` within the day, its
+// seconds kept (a regularity zone started at once has them); one that names no
+// time of day (10:75) is left as typed, as the clock never shows it.
 void MoveStart(Extended& time, Integer& hour, Integer& minute, Integer minutes) {
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return;
   Integer m = (hour * 60 + minute + minutes) % 1440;
   if (m < 0) m += 1440;
   hour = m / 60;
   minute = m % 60;
-  time = 3600.0L * hour + 60.0L * minute;
+  Extended t = time + 60.0L * minutes;
+  while (t < 0) t += kSecondsPerDay;
+  while (t >= kSecondsPerDay) t -= kSecondsPerDay;
+  time = t;
 }
 
 }  // namespace
@@ -105,6 +109,9 @@ void ApplyTimeZoneBias(const FixGuard& g, Integer bias) {
   s.TimeZoneBias = bias;
   if (s.SsPhase == 1 || s.SsPhase == 2)
     MoveStart(s.SsStartTime, s.SsStartHour, s.SsStartMin, minutes);
+  if (s.RegPhase == 1 || s.RegPhase == 2) {
+    MoveStart(s.RegStartTime, s.RegStartHour, s.RegStartMin, minutes);
+  }
   if (s.SsPhase == 0 || s.FiaRules) {
     MoveStart(s.TcStartTime, s.TcStartHour, s.TcStartMin, minutes);
     Extended due = s.TcDueTime + 60.0L * minutes;

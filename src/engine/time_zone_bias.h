@@ -34,10 +34,10 @@ std::optional<std::int64_t> RmcUtcSeconds(std::string_view timeField, std::strin
 // A new bias in force: the rally state's clock times that wait for the GPS
 // clock are moved with it, so that they keep naming the same moment and no
 // stage time, time in hand or start minute moves. Those are the SS start while
-// a stage is armed or running (an entry that is no time of day, such as 10:75,
-// stays as typed), and the TC start and due time unless a "jrc" stage has
-// cleared them until its finish. A finished stage, the results and the
-// recorded paths keep the clock they were taken on.
+// a stage is armed or running and the regularity zone's start while one is
+// (an entry that is no time of day, such as 10:75, stays as typed), and the TC
+// start and due time unless a "jrc" stage has cleared them until its finish. A finished stage, the
+// results and the recorded paths keep the clock they were taken on.
 void ApplyTimeZoneBias(const FixGuard& g, Integer bias);
 
 // Follows the bias in force across a change of offset (summer time) by the

@@ -273,6 +273,18 @@ TEST_F(ZoneTest, WhatWaitsForTheClockMovesAndWhatIsClearedOrNoTimeStays) {
     EXPECT_EXT_NEAR(state.TcDueTime, c.tcMoves ? 23 * 3600 : 0, 0) << c.what;
     EXPECT_EQ(state.TcDueHour, c.tcMoves ? 23 : 0) << c.what;
   }
+  // A regularity zone started at once keeps its seconds; none waiting, none moved.
+  for (const Integer phase : {2, 0}) {
+    state.RegPhase = phase;
+    state.RegStartHour = 2;
+    state.RegStartMin = 59;
+    state.RegStartTime = 2 * 3600 + 59 * 60 + 41.6L;
+    state.TimeZoneBias = -120;
+    ApplyTimeZoneBias(FixGuard(state), -60);
+    EXPECT_EQ(state.RegStartHour, phase == 2 ? 1 : 2);
+    EXPECT_EQ(state.RegStartMin, 59);
+    EXPECT_EXT_NEAR(state.RegStartTime, (phase == 2 ? 1 : 2) * 3600 + 59 * 60 + 41.6L, 1e-12L);
+  }
   // The SS start of a liaison is a finished stage's: it stays.
   state.SsPhase = 0;
   state.SsStartHour = 9;
