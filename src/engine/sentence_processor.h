@@ -8,6 +8,7 @@
 #include "engine/rally_state.h"
 #include "engine/recorder.h"
 #include "engine/text.h"
+#include "engine/time_zone_bias.h"
 #include "platform/clock.h"
 
 namespace ordax {
@@ -41,6 +42,7 @@ class SentenceProcessor {
   const std::string mapBaseUrl_;
   NmeaEpoch rmcEpoch_;
   NmeaEpoch ggaEpoch_;
+  TimeZoneFollower zone_;
 };
 
 }  // namespace ordax
