@@ -1,5 +1,6 @@
 // Cost of one recovery copy, with the day track an hour long and a whole day
-// long (86400 records, 11 MB), and that of encoding the whole day track once.
+// long (86400 records, 11 MB), and that of encoding the whole day track once,
+// which a copy no longer does.
 // And a whole day of copies as the car makes them: a session fed a fix five
 // times a second and ticked every 50 ms for 24 hours of its clock, a mark every
 // five minutes; it reports what the copies wrote (the bytes handed to the
@@ -61,9 +62,11 @@ void FillDayTrack(DayTrack& track, int records) {
   track.DayTrackCount = records;
 }
 
-// One copy as the tick makes it once a minute: the stamp, the day track with
-// its newest record and the log of a day's entries, each replaced whole and
-// flushed to the disk.
+// One copy as the tick makes it once a minute, on the calling thread: a
+// minute's 60 new records of a day track that is an hour long or a whole day
+// long by the last copy, appended to its copy, the stamp, and the log of a
+// day's entries with a new one, replaced; each flushed to the disk.
+constexpr int kMinuteCopies = 100;
 void BM_RecoveryCopy(benchmark::State& state) {
   const auto records = static_cast<int>(state.range(0));
   ScratchFolder dir;
@@ -73,19 +76,23 @@ void BM_RecoveryCopy(benchmark::State& state) {
   for (int i = 0; i < 40; ++i) log.LogEvent("<<MAP>>", "12.34km", "10:00:00", "MAP", 35.5, 136.5);
   auto track = std::make_unique<DayTrack>();
   FillDayTrack(*track, records);
+  track->DayTrackCount = records - 60 * kMinuteCopies;
   ManualClock clock(EncodeDate(2011, 5, 14) + 0.75);
   RecoveryCopy copy(s, marks, log, *track, clock);
   std::string error;
   if (!copy.Follow(dir.Path(), error) || !copy.Write(error)) state.SkipWithError(error.c_str());
   for (auto _ : state) {
-    // A new record since the copy before (the last one comes and goes).
-    track->DayTrackCount = track->DayTrackCount == records ? records - 1 : records;
+    track->DayTrackCount = std::min(track->DayTrackCount + 60, records);
     log.LogEvent("<<MARK>>", "", "", "MARK", 35.5, 136.5);
     if (!copy.Write(error)) state.SkipWithError(error.c_str());
   }
-  state.SetBytesProcessed(state.iterations() * records * 128);
+  state.SetBytesProcessed(state.iterations() * 60 * 128);
 }
-BENCHMARK(BM_RecoveryCopy)->Arg(3600)->Arg(DayTrack::kSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecoveryCopy)
+    ->Arg(3600 + 60 * kMinuteCopies)
+    ->Arg(DayTrack::kSize)
+    ->Iterations(kMinuteCopies)
+    ->Unit(benchmark::kMillisecond);
 
 // What a copy would cost in encoding alone if it encoded the whole day track
 // every time instead of the records that are new.
@@ -176,6 +183,8 @@ void BM_DayOfCopies(benchmark::State& state) {
           std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
               .count());
     }
+    // Every copy handed over, on the disk.
+    session->Recovery().WaitForCopy();
     const WriteCounts after = ReadWriteCounts();
     state.counters["written_MB"] = (after.handed - before.handed) / 1e6;
     state.counters["disk_MB"] = (after.disk - before.disk) / 1e6;

@@ -129,6 +129,53 @@ bool RenamePath(const std::string& from, const std::string& to, std::string& err
   return false;
 }
 
+bool WriteFileFrom(const std::string& path, std::uint64_t offset, std::string_view bytes,
+                   std::string& error) {
+  auto fail = [&](int err) {
+    error = path + ": " + SystemErrorText(err);
+    return false;
+  };
+  bool created = false;
+  // Without waiting: a pipe or device in the file's place must not hold the
+  // writer; it is refused below.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    created = fd >= 0;
+  }
+  if (fd < 0) return fail(errno == ENXIO ? EINVAL : errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return fail(err);
+  }
+  auto at = static_cast<off_t>(offset);
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      return fail(err);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    at += n;
+  }
+  if (::ftruncate(fd, at) != 0 || ::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(err);
+  }
+  if (::close(fd) != 0) return fail(errno);
+  if (created) {
+    const std::size_t slash = path.rfind('/');
+    const int err = SyncFolderErrno(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+    if (err != 0) return fail(err);
+  }
+  return true;
+}
+
 int SyncFolderErrno(const std::string& folder) {
   const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return errno;

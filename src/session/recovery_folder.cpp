@@ -1,6 +1,10 @@
 #include "session/recovery_folder.h"
 
+#include <optional>
+
+#include "engine/text.h"
 #include "files/day_track_file.h"
+#include "files/file_stamp.h"
 #include "files/log_file.h"
 #include "files/marks_file.h"
 #include "files/text_file.h"
@@ -27,33 +31,51 @@ bool RemoveFolderAndFiles(const std::string& folder, std::string& error) {
   return RemovePath(WithoutSlash(folder), error);
 }
 
+struct Stamp {
+  Timestamp Time = 0;
+  // The day-track records the copy holds. Without a stamp, none: the first
+  // append comes before the first stamp. Nothing for a stamp without the count
+  // (a copy made before it was kept there), whose whole records all count.
+  std::optional<long long> Records = 0;
+};
+
 // The time of the copy; a stamp that is missing or not "yyyymmddhhnn" (which no
 // copy of ours writes) gives the time now.
-Timestamp StampTime(const std::string& folder, Clock& clock) {
+Stamp ReadStamp(const std::string& folder, Clock& clock) {
+  Stamp stamp{clock.Now(), 0};
   std::vector<std::string> lines;
   std::string error;
   if (ReadTextLines(folder + std::string(RecoveryFolder::kStamp), lines, error) != ReadResult::Ok ||
-      lines.empty() || lines[0].size() != 12) {
-    return clock.Now();
+      lines.empty()) {
+    return stamp;
   }
+  long long records = 0;
+  stamp.Records.reset();
+  if (lines.size() >= 2 && ReadInteger(lines[1], records) && records >= 0) stamp.Records = records;
+  if (lines[0].size() != 12) return stamp;
   int v[5] = {};
   const int widths[5] = {4, 2, 2, 2, 2};
   std::size_t at = 0;
   for (int k = 0; k < 5; ++k) {
     for (int d = 0; d < widths[k]; ++d, ++at) {
       const char c = lines[0][at];
-      if (c < '0' || c > '9') return clock.Now();
+      if (c < '0' || c > '9') return stamp;
       v[k] = v[k] * 10 + (c - '0');
     }
   }
   if (v[1] < 1 || v[1] > 12 || v[2] < 1 || v[2] > DaysInMonth(v[0], v[1]) || v[3] > 23 ||
       v[4] > 59) {
-    return clock.Now();
+    return stamp;
   }
-  return EncodeDateTime({v[0], v[1], v[2], v[3], v[4], 0, 0});
+  stamp.Time = EncodeDateTime({v[0], v[1], v[2], v[3], v[4], 0, 0});
+  return stamp;
 }
 
 }  // namespace
+
+std::vector<std::string> RecoveryStampLines(Timestamp copied, Integer dayTrackRecords) {
+  return {FileTimeStamp(copied), std::to_string(dayTrackRecords)};
+}
 
 bool RemoveRecoveryCopy(const std::string& dataFolder, std::string& error) {
   const std::string copy = RecoveryFolder::In(dataFolder);
@@ -74,7 +96,7 @@ bool RestoreRecoveryCopy(const std::string& dataFolder, EventLog& log, Clock& cl
   if (!RemoveFolderAndFiles(removed, error)) return false;
   if (!FolderExists(copy)) return true;
   if (!RemoveLeftoverTemporaries(copy, error)) return false;
-  const Timestamp stamp = StampTime(copy, clock);
+  const Stamp stamp = ReadStamp(copy, clock);
 
   struct Part {
     std::string_view copyName;
@@ -90,10 +112,16 @@ bool RestoreRecoveryCopy(const std::string& dataFolder, EventLog& log, Clock& cl
     const ReadResult r = ReadWholeFile(copy + std::string(p.copyName), bytes, error);
     if (r == ReadResult::Missing || (r == ReadResult::Ok && bytes.empty())) continue;
     if (r == ReadResult::Failed) return false;
+    // Records past the count are an append that the copy never finished.
+    if (p.copyName == RecoveryFolder::kDayTrack && stamp.Records &&
+        static_cast<unsigned long long>(*stamp.Records) < bytes.size() / PathRecord::kFileSize) {
+      bytes.resize(static_cast<std::size_t>(*stamp.Records) * PathRecord::kFileSize);
+      if (bytes.empty()) continue;
+    }
     std::string name(kMarksFileName);
-    const bool written = p.nameOf != nullptr
-                             ? WriteTimeNamedFile(dataFolder, p.nameOf, stamp, bytes, name, error)
-                             : ReplaceFile(dataFolder + name, bytes, error);
+    const bool written = p.nameOf != nullptr ? WriteTimeNamedFile(dataFolder, p.nameOf, stamp.Time,
+                                                                  bytes, name, error)
+                                             : ReplaceFile(dataFolder + name, bytes, error);
     if (!written) return false;
     restored.push_back(name);
   }

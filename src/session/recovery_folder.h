@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/types.h"
 #include "platform/clock.h"
 #include "record/event_log.h"
 
@@ -11,8 +12,11 @@ namespace ordax {
 
 // The hidden folder of the data folder that holds the recovery copy of what exit
 // writes there: the day track, the event log and the marks, each under a fixed
-// name, and the "yyyymmddhhnn" of the time the last copy was made. Each file is
-// replaced whole, so a power cut leaves every one of them whole.
+// name, and the stamp: the "yyyymmddhhnn" of the time the last copy was made
+// and the number of day-track records the copy holds. The day track grows by
+// appending and is flushed before the stamp counts its new records; every
+// other file is replaced whole. So a power cut leaves each part whole, and the
+// day track whole up to the count.
 struct RecoveryFolder {
   static constexpr std::string_view kName = ".recovery";
   static constexpr std::string_view kStamp = "stamp.txt";
@@ -27,6 +31,9 @@ struct RecoveryFolder {
     return dataFolder + std::string(kName) + "/";
   }
 };
+
+// The stamp's lines: the time of the copy, then the number of its records.
+std::vector<std::string> RecoveryStampLines(Timestamp copied, Integer dayTrackRecords);
 
 // The line on the Log page that tells the co-driver what was written out.
 constexpr std::string_view kRestoredText = "前回終了できなかった記録を復元しました: ";

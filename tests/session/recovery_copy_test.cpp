@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "display/pages.h"
 #include "engine/engine_fixture.h"
 #include "engine/requests.h"
@@ -45,6 +49,11 @@ class RecoveryCopyTest : public ::testing::Test {
       ++dayTrack_.DayTrackCount;
     }
   }
+  // The tick's step, and the copy it handed over written.
+  void Step() {
+    copy_.Step(sink_);
+    copy_.WaitForCopy();
+  }
   std::string Copied(std::string_view name) const {
     return test::ReadBytes(F::In(data_) + std::string(name));
   }
@@ -66,17 +75,17 @@ class RecoveryCopyTest : public ::testing::Test {
 TEST_F(RecoveryCopyTest, CopiesOnceAMinuteAndAtOnceAfterALogEntry) {
   std::string error;
   ASSERT_TRUE(copy_.Follow(data_, error)) << error;
-  copy_.Step(sink_);  // nothing recorded yet: no folder
+  Step();  // nothing recorded yet: no folder
   EXPECT_FALSE(test::Exists(F::In(data_)));
 
   Sample(3);
   clock_.Set(At(9, 30, 59));
-  copy_.Step(sink_);  // within the minute, no entry
+  Step();  // within the minute, no entry
   EXPECT_FALSE(test::Exists(F::In(data_)));
   clock_.Set(At(9, 31, 0));
-  copy_.Step(sink_);
+  Step();
   EXPECT_EQ(Copied(F::kDayTrack), EncodeDayTrack(dayTrack_));
-  EXPECT_EQ(Copied(F::kStamp), "202405180931\r\n");
+  EXPECT_EQ(Copied(F::kStamp), "202405180931\r\n3\r\n");
   EXPECT_FALSE(InCopy(F::kLog));
   EXPECT_FALSE(InCopy(F::kMarks));
 
@@ -84,19 +93,19 @@ TEST_F(RecoveryCopyTest, CopiesOnceAMinuteAndAtOnceAfterALogEntry) {
   clock_.Set(At(9, 31, 20));
   marks_.AddMark(35.5L, 137.25L);
   log_.LogEvent("<<MARK>>", "1", "", "MARK", 35.5L, 137.25L);
-  copy_.Step(sink_);
+  Step();
   EXPECT_EQ(Copied(F::kLog), EncodeTextLines(log_.Lines()));
   EXPECT_EQ(Copied(F::kMarks), "35.5000000,137.2500000\r\n");
   EXPECT_EQ(Copied(F::kDayTrack), EncodeDayTrack(dayTrack_));
 
   Sample(1);
   clock_.Set(At(9, 32, 10));
-  copy_.Step(sink_);  // a minute after the entry's copy, not after the one before
+  Step();  // a minute after the entry's copy, not after the one before
   EXPECT_EQ(Copied(F::kDayTrack).size(), 5 * PathRecord::kFileSize);
   clock_.Set(At(9, 5, 0));
-  copy_.Step(sink_);  // the clock was set back: a minute may never come
+  Step();  // the clock was set back: a minute may never come
   EXPECT_EQ(Copied(F::kDayTrack), EncodeDayTrack(dayTrack_));
-  EXPECT_EQ(Copied(F::kStamp), "202405180905\r\n");
+  EXPECT_EQ(Copied(F::kStamp), "202405180905\r\n6\r\n");
   EXPECT_TRUE(sink_.Errors.empty());
 
   ASSERT_TRUE(copy_.Remove(error)) << error;
@@ -110,13 +119,64 @@ TEST_F(RecoveryCopyTest, AFailingCopyIsShownOnceUntilOneSucceeds) {
   for (int minute = 31; minute < 35; ++minute) {
     Sample(1);
     clock_.Set(At(9, minute, 0));
-    copy_.Step(sink_);
+    Step();
   }
   ASSERT_EQ(sink_.Errors.size(), 1u);
   EXPECT_EQ(sink_.Errors[0], F::In(data_) + ": Not a directory");
   std::filesystem::remove(F::In(data_).substr(0, F::In(data_).size() - 1));
   clock_.Set(At(9, 36, 0));
+  Step();
+  EXPECT_EQ(Copied(F::kDayTrack), EncodeDayTrack(dayTrack_));
+}
+
+// Records once copied are not written again: the copy's first byte, changed on
+// the disk, stays as it is. Bytes past the records (an append that failed after
+// writing part of its records) are written over.
+TEST_F(RecoveryCopyTest, TheDayTrackIsAppendedAndAnUnfinishedAppendIsWrittenOver) {
+  std::string error;
+  ASSERT_TRUE(copy_.Follow(data_, error)) << error;
+  Sample(3);
+  clock_.Set(At(9, 31, 0));
+  Step();
+  const std::string path = F::In(data_) + std::string(F::kDayTrack);
+  std::string onDisk = test::ReadBytes(path);
+  ASSERT_EQ(onDisk.size(), 3 * PathRecord::kFileSize);
+  onDisk[0] = 'X';
+  test::WriteBytes(path, onDisk + std::string(40, 'j'));
+
+  Sample(2);
+  clock_.Set(At(9, 32, 0));
+  Step();
+  std::string expected = EncodeDayTrack(dayTrack_);
+  expected[0] = 'X';
+  EXPECT_TRUE(test::ReadBytes(path) == expected);
+  EXPECT_EQ(Copied(F::kStamp), "202405180932\r\n5\r\n");
+  EXPECT_TRUE(sink_.Errors.empty());
+}
+
+// While the receive thread holds FixLock the copy cannot read the day track;
+// the tick hands the copy over and goes on, and the copy is written once the
+// lock is free.
+TEST_F(RecoveryCopyTest, TheTickHandsTheCopyOverWithoutWaitingForIt) {
+  std::string error;
+  ASSERT_TRUE(copy_.Follow(data_, error)) << error;
+  Sample(2);
+  std::atomic<bool> held = false, stepped = false, released = false;
+  std::thread sentence([&] {
+    const FixGuard guard(s_);
+    held = true;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!stepped && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    released = true;
+  });
+  while (!held) std::this_thread::yield();
+  clock_.Set(At(9, 31, 0));
   copy_.Step(sink_);
+  const bool returnedWhileHeld = !released;
+  stepped = true;
+  sentence.join();
+  EXPECT_TRUE(returnedWhileHeld);
+  copy_.WaitForCopy();
   EXPECT_EQ(Copied(F::kDayTrack), EncodeDayTrack(dayTrack_));
 }
 
@@ -196,7 +256,7 @@ TEST_F(RecoverySessionTest, StartUpWritesOutWhatADeadRunCopiedAndRemovesTheCopy)
   EXPECT_EQ(test::CrLfLines(log).at(0), "<<MARK>>");
   EXPECT_EQ(test::ReadBytes(copy + "marks.txt"),
             "35.0000000,136.0000000\r\n35.0090000,137.0000000\r\n");
-  EXPECT_EQ(test::ReadBytes(copy + "stamp.txt"), "202405180931\r\n");
+  EXPECT_EQ(test::ReadBytes(copy + "stamp.txt"), "202405180931\r\n90\r\n");
   // A removal that a kill cut short.
   std::filesystem::create_directory(data_ + ".recovery-removed");
   test::WriteBytes(data_ + ".recovery-removed/log.txt", "written out before\r\n");
@@ -216,6 +276,7 @@ TEST_F(RecoverySessionTest, StartUpWritesOutWhatADeadRunCopiedAndRemovesTheCopy)
 
   // This run's own copy, then its exit: the usual files, and no copy.
   next.TimerCycleTimer(kPageGps);
+  next.Recovery().WaitForCopy();
   EXPECT_EQ(TextLines(copy + "log.txt"), next.Log().Lines());
   ASSERT_TRUE(next.SaveFilesAtExit());
   EXPECT_FALSE(test::Exists(copy));
@@ -274,6 +335,7 @@ TEST_F(RecoverySessionTest, TheCopyFollowsTheDataFolderAndADeadOneThereIsWritten
   }
   session.Log().LogEvent("<<TC>>", "", "", "", 0, 0);
   session.TimerCycleTimer(kPageGps);
+  session.Recovery().WaitForCopy();
   ASSERT_TRUE(test::Exists(F::In(data_) + "daytrack.dtb"));
 
   ScriptedFolder chooser(other);
