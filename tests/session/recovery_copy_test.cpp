@@ -10,6 +10,7 @@
 #include "engine/engine_fixture.h"
 #include "engine/requests.h"
 #include "files/day_track_file.h"
+#include "files/path_record_codec.h"
 #include "files/text_file.h"
 #include "session/recovery_folder.h"
 #include "session/trip_session.h"
@@ -33,6 +34,17 @@ std::vector<std::string> TextLines(const std::string& path) {
 
 Timestamp At(int hour, int minute, int second) {
   return EncodeDateTime({2024, 5, 18, hour, minute, second, 0});
+}
+
+// The bytes of one day-track record at a position.
+std::string Record(long double lat, long double lon) {
+  PathRecord r;
+  r.Time = At(9, 30, 0);
+  r.Lat = lat;
+  r.Lon = lon;
+  std::string bytes(PathRecord::kFileSize, '\0');
+  EncodePathRecord(r, reinterpret_cast<unsigned char*>(bytes.data()));
+  return bytes;
 }
 
 // A copy on its own, over hand-filled recording structures.
@@ -183,7 +195,7 @@ TEST_F(RecoveryCopyTest, TheTickHandsTheCopyOverWithoutWaitingForIt) {
 TEST_F(RecoveryCopyTest, RestoredNamesSkipAnotherRunsFileAndKeepOneWrittenBefore) {
   const std::string copy = F::In(data_);
   std::filesystem::create_directory(copy);
-  const std::string record(PathRecord::kFileSize, 'r');
+  const std::string record = Record(35, 137);
   test::WriteBytes(copy + "stamp.txt", "202405180931\r\n");
   test::WriteBytes(copy + "daytrack.dtb", record);
   test::WriteBytes(copy + "log.txt", "<<MARK>>\r\n");
@@ -210,6 +222,154 @@ TEST_F(RecoveryCopyTest, RestoredNamesSkipAnotherRunsFileAndKeepOneWrittenBefore
   clock_.Set(At(11, 2, 0));
   ASSERT_TRUE(RestoreRecoveryCopy(data_, log_, clock_, restored, error)) << error;
   EXPECT_EQ(restored, std::vector<std::string>{"log202405181102.txt"});
+}
+
+// A copy is written out only when all of it reads: a torn day track is cut at
+// its last whole record (said once), records past the stamp's count are an
+// append never finished; anything else that does not read keeps the copy, whole
+// and aside, writes nothing out, and says where it is.
+TEST_F(RecoveryCopyTest, OnlyACopyThatReadsWholeIsWrittenOut) {
+  const std::string two = Record(35, 137) + Record(35.001L, 137);
+  const std::string goodMarks = "35.0000000,136.0000000\r\n";
+  const std::string kept =
+      "前回の記録のコピーを読めないため残しました: .recovery-bad-202405181100/";
+  const struct {
+    const char* what;
+    std::string stamp, dayTrack, log, marks;
+    std::size_t records;  // written out as the day track; 0: none
+    std::vector<std::string> logged;
+  } cases[] = {
+      {"a torn record without a count",
+       "202405180931\r\n",
+       two + std::string(60, 'x'),
+       "",
+       "",
+       2,
+       {kRestored + "QZ202405180931.dtb",
+        "途中で切れた最後の記録を除きました: QZ202405180931.dtb"}},
+      {"fewer records than counted",
+       "202405180931\r\n3\r\n",
+       two + std::string(60, 'x'),
+       "<<TC>>\r\n",
+       "",
+       2,
+       {kRestored + "QZ202405180931.dtb, log202405180931.txt",
+        "途中で切れた最後の記録を除きました: QZ202405180931.dtb"}},
+      {"an append past the count",
+       "202405180931\r\n1\r\n",
+       two + std::string(60, 'x'),
+       "",
+       "",
+       1,
+       {kRestored + "QZ202405180931.dtb"}},
+      {"a first append before any stamp",
+       "",
+       two,
+       "",
+       "36.5,137.5\r\n",
+       0,
+       {kRestored + "ORDAXcarMark.txt"}},
+      {"garbage for a day track",
+       "202405180931\r\n5\r\n",
+       std::string(700, 'g'),
+       "<<TC>>\r\n",
+       "",
+       0,
+       {kept, "daytrack.dtb: record 0 holds no position on the earth"}},
+      {"a record off the globe",
+       "202405180931\r\n2\r\n",
+       Record(35, 137) + Record(95, 137),
+       "",
+       "",
+       0,
+       {kept, "daytrack.dtb: record 1 holds no position on the earth"}},
+      {"garbage for marks",
+       "202405180931\r\n2\r\n",
+       two,
+       "",
+       "\x81\x40garbage\r\n",
+       0,
+       {kept, "marks.txt: line 1 is no mark"}},
+      {"a mark at no number",
+       "202405180931\r\n0\r\n",
+       "",
+       "",
+       "35.5,136.5\r\nabc,136\r\n",
+       0,
+       {kept, "marks.txt: line 2 is no mark"}},
+      {"a log that a power cut left unwritten",
+       "202405180931\r\n0\r\n",
+       "",
+       std::string(512, '\0'),
+       "",
+       0,
+       {kept, "log.txt: not text"}},
+      {"a stamp without a count",
+       "202405180931\r\nabc\r\n",
+       two,
+       "",
+       "",
+       0,
+       {kept, "stamp.txt: no count of records"}},
+  };
+  clock_.Set(At(11, 0, 0));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder dir;
+    const std::string data = dir.Sub("data");
+    const std::string copy = F::In(data);
+    std::filesystem::create_directory(copy);
+    const std::pair<std::string_view, const std::string*> parts[] = {{F::kStamp, &c.stamp},
+                                                                     {F::kDayTrack, &c.dayTrack},
+                                                                     {F::kLog, &c.log},
+                                                                     {F::kMarks, &c.marks}};
+    for (const auto& [name, bytes] : parts) {
+      if (!bytes->empty()) test::WriteBytes(copy + std::string(name), *bytes);
+    }
+    test::WriteBytes(data + "ORDAXcarMark.txt", goodMarks);
+    EventLog log("https://m");
+    RecoveryCopy recovery(s_, marks_, log, dayTrack_, clock_);
+    std::string error;
+    ASSERT_TRUE(recovery.TakeOver(data, error)) << error;
+    EXPECT_EQ(log.Lines(), c.logged);
+    EXPECT_FALSE(test::Exists(copy));
+    const bool setAside = c.logged.front() == kept;
+    if (setAside) {
+      // Nothing written out, and the copy as it was.
+      EXPECT_EQ(test::FileNames(data),
+                (std::set<std::string>{".recovery-bad-202405181100", "ORDAXcarMark.txt"}));
+      EXPECT_EQ(test::ReadBytes(data + "ORDAXcarMark.txt"), goodMarks);
+      for (const auto& [name, bytes] : parts) {
+        const std::string aside = data + ".recovery-bad-202405181100/" + std::string(name);
+        EXPECT_EQ(test::Exists(aside), !bytes->empty()) << name;
+        if (!bytes->empty()) {
+          EXPECT_TRUE(test::ReadBytes(aside) == *bytes) << name;
+        }
+      }
+      // This run copies afresh.
+      ASSERT_TRUE(recovery.Follow(data, error)) << error;
+      EXPECT_FALSE(recovery.Blocked());
+    } else if (c.records > 0) {
+      EXPECT_TRUE(test::ReadBytes(data + "QZ202405180931.dtb") ==
+                  two.substr(0, c.records * PathRecord::kFileSize));
+    } else {
+      EXPECT_FALSE(test::Exists(data + "QZ202405180931.dtb"));
+    }
+  }
+}
+
+TEST_F(RecoveryCopyTest, ASecondUnreadableCopyInTheSameMinuteIsKeptBesideTheFirst) {
+  clock_.Set(At(11, 0, 0));
+  for (int k = 0; k < 2; ++k) {
+    std::filesystem::create_directory(F::In(data_));
+    test::WriteBytes(F::In(data_) + "marks.txt", "bad " + std::to_string(k) + "\r\n");
+    std::string error;
+    ASSERT_TRUE(copy_.TakeOver(data_, error)) << error;
+  }
+  EXPECT_EQ(test::ReadBytes(data_ + ".recovery-bad-202405181100/marks.txt"), "bad 0\r\n");
+  EXPECT_EQ(test::ReadBytes(data_ + ".recovery-bad-202405181100-2/marks.txt"), "bad 1\r\n");
+  EXPECT_EQ(log_.Lines()[0],
+            "前回の記録のコピーを読めないため残しました: .recovery-bad-202405181100-2/");
 }
 
 // Whole sessions over a program folder whose settings name the data folder.
