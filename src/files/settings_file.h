@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/rally_state.h"
 #include "files/folders.h"
@@ -19,12 +20,22 @@ struct Settings {
   bool CheckBoxMTK = true;
 };
 
+// The check of one settings line's bytes, before its value is taken: a line
+// that holds a NUL or another control byte reads as a missing line.
+bool SettingsLineUsable(std::string_view line);
+
 // Reads "ORDAXcarPrm.txt" from folders.ProgramFolder. A missing file or one of
 // fewer than 6 lines keeps every default; lines 7, 8 and 9 are taken only when
-// present. A line 8 naming a folder that does not exist keeps DataFolder.
+// present. A line 8 naming a folder that does not exist keeps DataFolder. A
+// line that SettingsLineUsable refuses keeps its default, and its number
+// (from 1) goes into `refused`.
 // Returns false with the error text only when the file exists but cannot be read.
 // Takes FixLock for the rally-state fields.
-bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::string& error);
+bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::string& error,
+                      std::vector<int>* refused = nullptr);
+
+// What the window says, once, of refused lines.
+std::string RefusedSettingsText(const std::vector<int>& refused);
 
 // Writes the nine lines, replacing the file. Takes FixLock to read the state.
 bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallyState& s,

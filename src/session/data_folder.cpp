@@ -6,6 +6,7 @@
 #include "files/marks_file.h"
 #include "files/waypoint_file.h"
 #include "platform/file_replacer.h"
+#include "platform/outside_text.h"
 #include "results/results_table_file.h"
 
 namespace ordax {
@@ -40,6 +41,11 @@ bool ButtonDataPathClick(FolderChooser& chooser, Folders& folders, RallyState& s
                          MessageSink& errors) {
   const std::optional<std::string> chosen = chooser.ChooseFolder();
   if (!chosen || chosen->empty()) return false;
+  // The name goes into the settings file as a line of its own.
+  if (!UsablePathText(*chosen)) {
+    errors.ShowError(std::string(kUnusableFolderText) + ShownText(*chosen));
+    return false;
+  }
 
   std::string error;
   MarkRing marksCopy;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/rally_state.h"
 #include "files/folders.h"
@@ -25,7 +26,13 @@ void LoadDataFolderFiles(const std::string& dataFolder, RallyState& s, ResultsTa
                          MarkRing& marks, WayPoints& wayPoints, RecoveryCopy& recovery,
                          MessageSink& errors);
 
-// ButtonDataPathClick: asks for a folder; a cancel changes nothing. Saves into
+// What the window says of a chosen folder whose name holds a line break or
+// another control byte, followed by the name with those bytes shown.
+constexpr std::string_view kUnusableFolderText =
+    "フォルダ名に改行などの使えない文字があるため、このフォルダは使えません: ";
+
+// ButtonDataPathClick: asks for a folder; a cancel changes nothing, and so
+// does a folder whose name UsablePathText refuses, but for the message. Saves into
 // the old folder the results table, the marks (when there are any) and the
 // event log file (when the log has lines, which it keeps); a file that cannot be
 // written is shown and ends the change there, the old folder staying current.

@@ -16,7 +16,9 @@ void LoadFilesAtStartup(const std::string& programFolder, Folders& folders, Sett
   folders.ProgramFolder = WithTrailingSeparator(programFolder);
   folders.DataFolder = folders.ProgramFolder;
   std::string error;
-  if (!LoadSettingsFile(folders, settings, s, error)) errors.ShowError(error);
+  std::vector<int> refused;
+  if (!LoadSettingsFile(folders, settings, s, error, &refused)) errors.ShowError(error);
+  if (!refused.empty()) errors.ShowError(RefusedSettingsText(refused));
   // The data folder is swept as it is loaded.
   if (folders.ProgramFolder != folders.DataFolder &&
       !RemoveLeftoverTemporaries(folders.ProgramFolder, error)) {

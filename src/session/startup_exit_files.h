@@ -19,7 +19,8 @@ namespace ordax {
 // program folder's leftover temporaries, then the data folder's (swept the
 // same way), the recovery copy a run that died left there, results table,
 // marks and waypoints (LoadDataFolderFiles). The event log is created empty by
-// its owner before this. Errors go to `errors`.
+// its owner before this. Errors go to `errors`, and so, once, do the settings
+// lines refused for the bytes they hold.
 void LoadFilesAtStartup(const std::string& programFolder, Folders& folders, Settings& settings,
                         RallyState& s, ResultsTable& results, MarkRing& marks, WayPoints& wayPoints,
                         RecoveryCopy& recovery, MessageSink& errors);

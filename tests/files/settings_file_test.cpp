@@ -118,6 +118,54 @@ TEST_F(SettingsFileTest, SavesNineLinesAndAVanishedFolderComesBackAsProgramFolde
   EXPECT_EQ(lines, expected);
 }
 
+// A line holding a NUL or another control byte reads as missing: its default
+// stays, and the rest of the file is taken. A NUL in the data folder's line
+// would otherwise name the folder before it to every system call.
+TEST_F(SettingsFileTest, ALineWithAControlByteKeepsItsDefault) {
+  const std::string nul(1, '\0');
+  const struct {
+    std::size_t line;  // from 1
+    std::string text;
+  } cases[] = {
+      {8, data_ + nul + "x"}, {8, data_ + "\x0c"}, {1, "3\x01"},
+      {2, "96" + nul + "00"}, {3, "1\t"},          {5, "12.5\x7f"},
+      {9, "2" + nul},         {4, "\x1b[0m0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> lines = {"3", "9600", "1", "0", "12.5", "0.5", "1", data_, "2.0"};
+    lines[c.line - 1] = c.text;
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    test::WriteBytes(dir_ / "ORDAXcarPrm.txt", bytes);
+    folders_.DataFolder = dir_.Path();
+    settings_ = Settings{};
+    state_.FiaRules = false;
+    state_.TotalTrip1 = 0;
+    state_.MapK = 1.0L;
+    std::vector<int> refused;
+    std::string error;
+    ASSERT_TRUE(LoadSettingsFile(folders_, settings_, state_, error, &refused)) << error;
+    EXPECT_EQ(refused, std::vector<int>{static_cast<int>(c.line)});
+    EXPECT_EQ(settings_.EditPort, c.line == 1 ? "1" : "3");
+    EXPECT_EQ(settings_.EditBps, c.line == 2 ? "115200" : "9600");
+    EXPECT_EQ(state_.FiaRules, c.line != 3);
+    EXPECT_EQ(settings_.HeadUp, c.line == 4);
+    EXPECT_EQ(state_.TotalTrip1, c.line == 5 ? 0 : 12.5L);
+    EXPECT_EQ(folders_.DataFolder, c.line == 8 ? dir_.Path() : data_);
+    EXPECT_EQ(state_.MapK, c.line == 9 ? 1.0L : 2.0L);
+
+    // What goes back holds no such byte.
+    ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
+    const std::string saved = test::ReadBytes(dir_ / "ORDAXcarPrm.txt");
+    for (const std::string& l : test::CrLfLines(saved)) {
+      EXPECT_TRUE(SettingsLineUsable(l)) << l;
+    }
+  }
+  EXPECT_EQ(RefusedSettingsText({3, 8}),
+            "ORDAXcarPrm.txt の 3, 8 行目に使えない文字があるため、既定値を使います。");
+}
+
 TEST_F(SettingsFileTest, MapKCaption) {
   EXPECT_EQ(MapKCaption(1.0L), "K=1.000000");
 }
