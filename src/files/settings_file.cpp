@@ -36,8 +36,12 @@ bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::
   if (const std::string* v = line(2)) settings.EditBps = *v;
   if (const std::string* v = line(4)) settings.HeadUp = *v == "1";
   if (const std::string* v = line(7); v && *v == "1") settings.CheckBoxMTK = true;
-  if (const std::string* v = line(8); v && FolderExists(*v)) {
-    folders.DataFolder = WithTrailingSeparator(*v);
+  if (const std::string* v = line(8); v && !v->empty()) {
+    if (FolderExists(*v)) {
+      folders.DataFolder = WithTrailingSeparator(*v);
+    } else {
+      folders.MissingDataFolder = WithTrailingSeparator(*v);
+    }
   }
   const FixGuard guard(s);
   if (const std::string* v = line(3)) s.FiaRules = *v == "1";
@@ -73,7 +77,7 @@ bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallySta
              Format("%.3f", s.TotalTrip1),
              Format("%.3f", s.TotalTrip2),
              settings.CheckBoxMTK ? "1" : "0",
-             folders.DataFolder,
+             folders.MissingDataFolder.empty() ? folders.DataFolder : folders.MissingDataFolder,
              Format("%.6f", s.MapK)};
   }
   return WriteTextLines(folders.ProgramFolder + std::string(kSettingsFileName), lines, error);

@@ -26,7 +26,8 @@ bool SettingsLineUsable(std::string_view line);
 
 // Reads "ORDAXcarPrm.txt" from folders.ProgramFolder. A missing file or one of
 // fewer than 6 lines keeps every default; lines 7, 8 and 9 are taken only when
-// present. A line 8 naming a folder that does not exist keeps DataFolder. A
+// present. A line 8 naming a folder that does not exist keeps DataFolder and
+// becomes MissingDataFolder. A
 // line that SettingsLineUsable refuses keeps its default, and its number
 // (from 1) goes into `refused`.
 // Returns false with the error text only when the file exists but cannot be read.
@@ -37,7 +38,8 @@ bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::
 // What the window says, once, of refused lines.
 std::string RefusedSettingsText(const std::vector<int>& refused);
 
-// Writes the nine lines, replacing the file. Takes FixLock to read the state.
+// Writes the nine lines, replacing the file; line 8 is MissingDataFolder while
+// there is one. Takes FixLock to read the state.
 bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallyState& s,
                       std::string& error);
 

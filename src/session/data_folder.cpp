@@ -35,6 +35,11 @@ void LoadDataFolderFiles(const std::string& dataFolder, RallyState& s, ResultsTa
   if (!recovery.Follow(dataFolder, error)) errors.ShowError(error);
 }
 
+std::string DataPathCaption(const Folders& folders) {
+  if (folders.MissingDataFolder.empty()) return folders.DataFolder;
+  return folders.MissingDataFolder + std::string(kMissingFolderText) + folders.DataFolder;
+}
+
 bool ButtonDataPathClick(FolderChooser& chooser, Folders& folders, RallyState& s,
                          ResultsTable& results, MarkRing& marks, WayPoints& wayPoints,
                          const EventLog& log, RecoveryCopy& recovery, Clock& clock,
@@ -61,6 +66,7 @@ bool ButtonDataPathClick(FolderChooser& chooser, Folders& folders, RallyState& s
   }
 
   folders.DataFolder = WithTrailingSeparator(*chosen);
+  folders.MissingDataFolder.clear();
   LoadDataFolderFiles(folders.DataFolder, s, results, marks, wayPoints, recovery, errors);
   return true;
 }

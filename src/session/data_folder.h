@@ -26,6 +26,11 @@ void LoadDataFolderFiles(const std::string& dataFolder, RallyState& s, ResultsTa
                          MarkRing& marks, WayPoints& wayPoints, RecoveryCopy& recovery,
                          MessageSink& errors);
 
+// PanelDataPath's text: DataFolder, or, while the settings name a folder that
+// is missing, that folder, kMissingFolderText and the folder used meanwhile.
+constexpr std::string_view kMissingFolderText = " がありません → ";
+std::string DataPathCaption(const Folders& folders);
+
 // What the window says of a chosen folder whose name holds a line break or
 // another control byte, followed by the name with those bytes shown.
 constexpr std::string_view kUnusableFolderText =
@@ -37,7 +42,8 @@ constexpr std::string_view kUnusableFolderText =
 // event log file (when the log has lines, which it keeps); a file that cannot be
 // written is shown and ends the change there, the old folder staying current.
 // Then DataFolder becomes the chosen folder with a trailing "/" and its files
-// are loaded. The settings file is not written here. Returns whether the folder
+// are loaded, and a missing folder the settings named is forgotten. The
+// settings file is not written here. Returns whether the folder
 // changed. Takes FixLock around the marks.
 bool ButtonDataPathClick(FolderChooser& chooser, Folders& folders, RallyState& s,
                          ResultsTable& results, MarkRing& marks, WayPoints& wayPoints,

@@ -57,6 +57,7 @@ void TripSession::StartUp(const std::string& programFolder) {
 
 void TripSession::UseDataFolder(const std::string& dataFolder) {
   folders_.DataFolder = WithTrailingSeparator(dataFolder);
+  folders_.MissingDataFolder.clear();
   LoadDataFolderFiles(folders_.DataFolder, state_, *results_, marks_, *ways_, recovery_, errors_);
 }
 

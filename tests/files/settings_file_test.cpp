@@ -102,9 +102,14 @@ TEST_F(SettingsFileTest, LineRulesForFlagsFolderAndK) {
   }
 }
 
-TEST_F(SettingsFileTest, SavesNineLinesAndAVanishedFolderComesBackAsProgramFolder) {
-  WriteSettings({"1", "115200", "0", "0", "1", "2", "1", dir_ / "vanished/", "1.5"});
+// A data folder that is missing today (a USB stick not plugged in) leaves the
+// files in the program folder for the run, and stays in the settings for the
+// start that finds it again.
+TEST_F(SettingsFileTest, SavesNineLinesAndKeepsAVanishedFolderForTheNextStart) {
+  WriteSettings({"1", "115200", "0", "0", "1", "2", "1", dir_ / "vanished", "1.5"});
   ASSERT_TRUE(Load());
+  EXPECT_EQ(folders_.DataFolder, dir_.Path());
+  EXPECT_EQ(folders_.MissingDataFolder, dir_ / "vanished/");
   state_.FiaRules = true;
   state_.TotalTrip1 = 12345.6789L;
   state_.TotalTrip2 = 7.0625L;
@@ -113,8 +118,8 @@ TEST_F(SettingsFileTest, SavesNineLinesAndAVanishedFolderComesBackAsProgramFolde
   std::string error;
   ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
   const std::vector<std::string> lines = test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarPrm.txt"));
-  const std::vector<std::string> expected = {"1",     "115200", "1",         "0",       "12345.679",
-                                             "7.062", "1",      dir_.Path(), "0.987654"};
+  const std::vector<std::string> expected = {
+      "1", "115200", "1", "0", "12345.679", "7.062", "1", dir_ / "vanished/", "0.987654"};
   EXPECT_EQ(lines, expected);
 }
 

@@ -233,6 +233,28 @@ TEST_F(DataFolderTest, ANulInTheDataFolderLineLeavesThatFolderAlone) {
   EXPECT_EQ(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt"))[7], program_);
 }
 
+// The folder the settings name is missing (a USB stick not plugged in): the
+// run uses the program folder, says so on the GPS page, and the settings keep
+// the name for the next start, until another folder is chosen.
+TEST_F(DataFolderTest, AMissingDataFolderIsSaidAndKeptUntilAnotherIsChosen) {
+  const std::string stick = dir_ / "stick/";
+  WriteText(program_ + "ORDAXcarPrm.txt", {"1", "115200", "0", "1", "0", "0", "1", stick, "1.0"});
+  StartUp();
+  EXPECT_TRUE(sink_.Errors.empty());
+  EXPECT_EQ(folders_.DataFolder, program_);
+  EXPECT_EQ(DataPathCaption(folders_), stick + " がありません → " + program_);
+  std::string error;
+  ASSERT_TRUE(SaveSettingsFile(folders_, settings_, s_, error)) << error;
+  EXPECT_EQ(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt"))[7], stick);
+
+  chooser_.Answer = newData_;
+  ASSERT_TRUE(ButtonDataPathClick(chooser_, folders_, s_, results_, marks_, wayPoints_, log_,
+                                  recovery_, clock_, sink_));
+  EXPECT_EQ(DataPathCaption(folders_), newData_);
+  ASSERT_TRUE(SaveSettingsFile(folders_, settings_, s_, error)) << error;
+  EXPECT_EQ(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt"))[7], newData_);
+}
+
 // A folder name with a line break would split the settings file's line 8 in
 // two at the next exit: the chooser's answer is refused with a message.
 TEST_F(DataFolderTest, AChosenFolderWithALineBreakIsRefused) {
