@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/x11_windows.h"
+#include "session/startup_exit_files.h"
 
 namespace ordax {
 
@@ -86,7 +87,14 @@ void CarShell::FormClose() {
   closeRetry_.stop();
   // No sentence changes the state while the day's files are written.
   window_->Link().SetRxPause(true);
-  session_->SaveFilesAtExit();
+  // A shutdown has nobody to touch a message: its errors go to stderr and into
+  // the log, and the files after a failed one are still written.
+  if (signalled_ || !window_->isVisible()) {
+    UnattendedErrors errors(session_->Log());
+    session_->SaveFilesAtExit(errors);
+  } else {
+    session_->SaveFilesAtExit();
+  }
   feed_.Stop();
   std::this_thread::sleep_for(std::chrono::milliseconds(kExitPauseMs));
 }

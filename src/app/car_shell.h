@@ -55,7 +55,9 @@ class CarShell final : public QObject, public WindowShell {
   bool FormCloseQuery() override;
   // FormClose: the receive side paused, the settings, marks, log and day track
   // written (a file that fails is shown, the ones after it are still written),
-  // the feed stopped and waited for.
+  // the feed stopped and waited for. Closed by a termination signal, or with
+  // the window not shown, nobody can answer a message: a file that fails is
+  // said on stderr and in the log file instead (UnattendedErrors).
   void FormClose() override;
   // FormDestroy: the port closed, then the window and the session go.
   void FormDestroy();

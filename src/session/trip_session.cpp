@@ -77,8 +77,12 @@ void TripSession::SetHeadingUp(bool headingUp) {
 }
 
 bool TripSession::SaveFilesAtExit() {
+  return SaveFilesAtExit(errors_);
+}
+
+bool TripSession::SaveFilesAtExit(MessageSink& errors) {
   return ordax::SaveFilesAtExit(folders_, settings_, state_, marks_, log_, *day_, recovery_, clock_,
-                                errors_);
+                                errors);
 }
 
 bool TripSession::SaveDataFolderFilesAtExit() {

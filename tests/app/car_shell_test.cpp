@@ -11,11 +11,15 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "gps/qt_pump.h"
 #include "gps/temp_dir.h"
+#include "platform/code_page.h"
+#include "session/startup_exit_files.h"
 
 namespace ordax::test {
 namespace {
@@ -144,6 +148,8 @@ class CarShellExitTest : public CarShellTest, public ::testing::WithParamInterfa
 
 TEST_P(CarShellExitTest, YesWritesTheFilesWithTheReceiverPausedThenStopsTheFeed) {
   const bool settingsBlocked = GetParam();
+  // The co-driver closes the window that is shown, and is there to read a message.
+  window_->show();
   if (settingsBlocked) fs::create_directories(dir_.File("ORDAXcarPrm.txt") + "/in-the-way");
   DriveADay();
   dialogs_.yes = true;
@@ -161,8 +167,9 @@ TEST_P(CarShellExitTest, YesWritesTheFilesWithTheReceiverPausedThenStopsTheFeed)
   EXPECT_EQ(dialogs_.errors.size(), settingsBlocked ? 1u : 0u);
   EXPECT_FALSE(window_->TimerCycle().isActive());
   EXPECT_FALSE(shell_->TimerChkActv().isActive());
-  // Closed once: nothing more is asked, written or stopped.
-  EXPECT_FALSE(window_->close());
+  // Closed once: nothing more is asked, written or stopped. (The window is
+  // hidden now, so a close of it would not reach the shell.)
+  EXPECT_FALSE(shell_->FormCloseQuery());
   shell_->FormDestroy();
   EXPECT_EQ(dialogs_.questions.size(), 1u);
   EXPECT_EQ(feed_.stops, 1);
@@ -204,6 +211,45 @@ TEST_F(CarShellTest, ATerminationSignalEndsWithoutAskingAndPastAnOpenDialog) {
   EXPECT_TRUE(dialogs_.questions.empty());
   for (const std::string& name : kExitFiles) EXPECT_EQ(Files().count(name), 1u) << name;
 }
+
+// A shutdown with a file that cannot be written: nobody is there to touch a
+// message, so the error goes to stderr and into the log file, and every file
+// after it is still written. Blocked before, at and after the log file.
+class CarShellSignalExitTest : public CarShellTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CarShellSignalExitTest, AFailedFileIsSaidOnStderrAndInTheLogAndTheRestAreWritten) {
+  const std::string blocked = GetParam();
+  fs::create_directories(dir_.File(blocked) + "/in-the-way");
+  const std::string failure = dir_.Path() + "/" + blocked + ": Is a directory";
+  DriveADay();
+  window_->show();
+  ::testing::internal::CaptureStderr();
+  shell_->EndBySignal();
+  const bool closed = PumpUntil([&] { return Closed(); }, 5s);
+  const std::string stderrText = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(closed);
+  EXPECT_TRUE(dialogs_.errors.empty()) << dialogs_.errors.front();
+  EXPECT_NE(stderrText.find("ordax: " + failure + "\n"), std::string::npos) << stderrText;
+  for (const std::string& name : kExitFiles) {
+    if (name != blocked) {
+      EXPECT_TRUE(fs::is_regular_file(dir_.File(name))) << name;
+    }
+  }
+  std::ifstream log(dir_.File("log202405180900.txt"), std::ios::binary);
+  const std::string logText((std::istreambuf_iterator<char>(log)),
+                            std::istreambuf_iterator<char>());
+  EXPECT_EQ(logText.find(Utf8ToCp932(std::string(kUnattendedErrorText) + failure + "\r\n")), 0u)
+      << logText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocked, CarShellSignalExitTest,
+                         ::testing::Values("ORDAXcarPrm.txt", "ORDAXcarMark.txt",
+                                           "QZ202405180900.dtb"),
+                         [](const auto& param) {
+                           std::string name = param.param;
+                           return name.substr(0, name.find_first_of(".0123456789"));
+                         });
 
 }  // namespace
 }  // namespace ordax::test

@@ -118,5 +118,23 @@ TEST(SingleCopyTest, ASecondCopyEndsAtOnceWithoutAWordAndAKilledOneKeepsNoOneOut
   EXPECT_TRUE(fs::exists(dir.File("ORDAXcarPrm.txt")));
 }
 
+// The ignition turned off with a file that cannot be written: the program
+// ends as promptly as ever, saying what failed on stderr, instead of waiting
+// for a touch on a message that nobody is there to see.
+TEST(SingleCopyTest, ATerminationSignalPastAFileThatCannotBeWrittenEndsAndSaysSo) {
+  TempDir dir;
+  fs::copy_file(ORDAX_CAR_PATH, dir.File("ordax-car"));
+  fs::create_directory(dir.File("run"));
+  chmod(dir.File("run").c_str(), 0700);
+
+  CarRun run(dir, dir.File("run.out"));
+  ASSERT_TRUE(run.WaitFirstFrame()) << run.Output();
+  // Something in the settings file's place by the time of the exit.
+  fs::create_directories(dir.File("ORDAXcarPrm.txt") + "/in-the-way");
+  EXPECT_EQ(run.End(SIGTERM), 0) << run.Output();
+  EXPECT_NE(run.Output().find(dir.File("ORDAXcarPrm.txt") + ": Is a directory"), std::string::npos)
+      << run.Output();
+}
+
 }  // namespace
 }  // namespace ordax::test
