@@ -43,6 +43,7 @@ FormMain& CarShell::FormCreate(const std::string& programFolder, std::string map
   session_ = std::make_unique<TripSession>(clock_, dialogs_, std::move(mapBaseUrl));
   session_->StartUp(programFolder);
   feed_.Start(session_->State());
+  if (std::string notice = feed_.Notice(); !notice.empty()) AddStartNotice(std::move(notice));
   window_ = std::make_unique<FormMain>(*session_, std::move(options), &dialogs_);
   window_->SetShell(this);
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -50,7 +51,19 @@ FormMain& CarShell::FormCreate(const std::string& programFolder, std::string map
             if (state != Qt::ApplicationActive) ApplicationDeactivate();
           });
   timerChkActv_.start();
+  QTimer::singleShot(0, this, [this] {
+    const std::vector<std::string> notices = std::move(startNotices_);
+    startNotices_.clear();
+    for (const std::string& text : notices) {
+      if (!window_ || closed_) return;
+      dialogs_.ShowNotice(text);
+    }
+  });
   return *window_;
+}
+
+void CarShell::AddStartNotice(std::string text) {
+  startNotices_.push_back(std::move(text));
 }
 
 bool CarShell::FormCloseQuery() {

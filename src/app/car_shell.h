@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/feed_control.h"
 #include "app/front_keeping.h"
@@ -27,6 +28,9 @@ class CarShell final : public QObject, public WindowShell {
   static constexpr const char* kCompanionCaption = "ORDAX transceiver";
   static constexpr const char* kCompanionOpen = "ORDAX transceiver を先に終了させてください。";
   static constexpr const char* kReallyQuit = "本当に終了しますか?";
+  // Said when the single-instance lock cannot be had, before the reason.
+  static constexpr const char* kNoInstanceLock =
+      "二重起動を防ぐロックが使えないため、このまま動きますが、もう一つ起動しても止められません: ";
   static constexpr int kChkActvMs = 1000;
   // How long the deactivation handler lets the other program settle before it
   // takes the front back.
@@ -43,9 +47,14 @@ class CarShell final : public QObject, public WindowShell {
   // settings from `programFolder`, the empty event log, results table, marks and
   // waypoints, TC start), the track feed, then the window with its port list,
   // connection sequence and trip popup, the deactivation handler and
-  // TimerChkActv. Returns the window, not shown yet.
+  // TimerChkActv. Returns the window, not shown yet; the start notices come up
+  // over it once the event loop runs.
   FormMain& FormCreate(const std::string& programFolder, std::string mapBaseUrl,
                        FormMain::Options options);
+
+  // A notice for the co-driver once the window shows (a problem met before
+  // it); the feed's own (FeedControl::Notice) follows those given here.
+  void AddStartNotice(std::string text);
 
   // FormCloseQuery: refused, with a notice, while the companion's window is
   // up; deferred while a refresh tick is running (its TimerCycle stopped), and
@@ -88,6 +97,7 @@ class CarShell final : public QObject, public WindowShell {
   CompanionLookup companionOpen_;
   std::unique_ptr<TripSession> session_;
   std::unique_ptr<FormMain> window_;
+  std::vector<std::string> startNotices_;
   QTimer timerChkActv_;
   QTimer deactivateDelay_;
   // Comes back to a close that had to wait for a refresh tick.

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,10 +11,23 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/outside_text.h"
+
 namespace ordax {
 
 std::string SystemErrorText(int err) {
   return std::system_category().message(err);
+}
+
+std::string UserText(unsigned uid) {
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      !HoldsControlByte(found->pw_name)) {
+    return "user " + std::string(found->pw_name) + " (uid " + std::to_string(uid) + ")";
+  }
+  return "uid " + std::to_string(uid);
 }
 
 FileReader::~FileReader() {

@@ -13,6 +13,10 @@ enum class ReadResult { Ok, Missing, Failed };
 // The system's text for an errno value (what strerror gives), safe on any thread.
 std::string SystemErrorText(int err);
 
+// "user NAME (uid N)", or "uid N" for a user without a name, for messages
+// that say whose a file is.
+std::string UserText(unsigned uid);
+
 // A file read piece by piece, so that input of any length (a pipe, a device)
 // takes no more memory than the piece the caller hands in.
 class FileReader {

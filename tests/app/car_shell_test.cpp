@@ -56,7 +56,9 @@ class FeedProbe final : public FeedControl {
     ++stops;
     if (onStop) onStop();
   }
+  std::string Notice() const override { return notice; }
   RallyState* started = nullptr;
+  std::string notice;
   int stops = 0;
   std::function<void()> onStop;
 };
@@ -105,6 +107,27 @@ TEST_F(CarShellTest, StartUpLoadsTheFolderAndStartsTheFeedOnTheState) {
   EXPECT_TRUE(window_->TimerCycle().isActive());
   EXPECT_TRUE(shell_->TimerChkActv().isActive());
   EXPECT_EQ(shell_->TimerChkActv().interval(), 1000);
+}
+
+// Problems met before the window (the lock, the feed) come up over it once it
+// runs, in order, one notice each.
+TEST(CarShellNoticeTest, StartNoticesComeUpOnceTheWindowRuns) {
+  TempDir dir;
+  ManualClock clock{EncodeDateTime({2024, 5, 18, 9, 0, 0, 0}), -540};
+  ShellDialogs dialogs;
+  FeedProbe feed;
+  feed.notice = "the feed's";
+  CarShell shell(clock, dialogs, feed, [] { return false; });
+  shell.AddStartNotice(std::string(CarShell::kNoInstanceLock) + "why");
+  FormMain::Options options;
+  options.Ports.patterns.clear();
+  shell.FormCreate(dir.Path() + "/", "https://maps.example", std::move(options));
+  EXPECT_TRUE(dialogs.notices.empty());
+  PumpFor(50ms);
+  EXPECT_EQ(dialogs.notices, (std::vector<std::string>{
+                                 std::string(CarShell::kNoInstanceLock) + "why", "the feed's"}));
+  PumpFor(50ms);
+  EXPECT_EQ(dialogs.notices.size(), 2u);
 }
 
 TEST_F(CarShellTest, TheCompanionsWindowRefusesEveryCloseWithoutAQuestion) {
