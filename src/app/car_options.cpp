@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/outside_text.h"
+#include "platform/tcp_stream.h"
 
 namespace ordax {
 
@@ -13,10 +14,12 @@ constexpr std::array<const char*, 5> kPageNames = {"Stg", "Recc", "GPS", "Log", 
 }  // namespace
 
 const char* CarUsage() {
-  return "usage: ordax-car [--port DEVICE]... [--open] [--fullscreen] [--page PAGE]\n"
-         "                 [--feed-name /NAME]\n"
+  return "usage: ordax-car [--port DEVICE]... [--gpsd [HOST[:PORT]]] [--open] [--fullscreen]\n"
+         "                 [--page PAGE] [--feed-name /NAME]\n"
          "The tripmaster. It looks for the receiver on /dev/ttyACM* and /dev/ttyUSB*\n"
          "and on every DEVICE given; --open connects it as soon as the window shows.\n"
+         "--gpsd reads the receiver through gpsd at HOST:PORT (localhost:2947) instead\n"
+         "of the USB ports.\n"
          "--fullscreen fills the screen; --page starts on Stg, Recc, GPS, Log or Data.\n"
          "--report-first-frame prints \"first-frame\" once the window is painted.\n"
          "--feed-name /NAME publishes the track feed under NAME instead of\n"
@@ -47,6 +50,20 @@ bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::stri
       if (!value(v) || !port(v)) return false;
     } else if (a.rfind("--port=", 0) == 0) {
       if (!port(a.substr(7))) return false;
+    } else if (a == "--gpsd" || a.rfind("--gpsd=", 0) == 0) {
+      // The address is optional: a next argument that is an option is not one.
+      std::string address = "localhost";
+      if (a.size() > 6) {
+        address = a.substr(7);
+      } else if (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0) {
+        address = args[++k];
+      }
+      NetAddress parsed;
+      if (!ParseNetAddress(address, 2947, parsed)) {
+        error = "--gpsd wants HOST[:PORT]";
+        return false;
+      }
+      o.Gpsd = NetAddressText(parsed);
     } else if (a == "--open") {
       o.Open = true;
     } else if (a == "--fullscreen") {

@@ -26,7 +26,8 @@ bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::
   std::vector<bool> usable(lines.size());
   for (std::size_t k = 0; k < lines.size(); ++k) {
     usable[k] = SettingsLineUsable(lines[k]);
-    if (!usable[k] && refused != nullptr && k < 9) refused->push_back(static_cast<int>(k + 1));
+    if (!usable[k] && refused != nullptr && k < kSettingsLines)
+      refused->push_back(static_cast<int>(k + 1));
   }
   auto line = [&](std::size_t k) -> const std::string* {
     return k - 1 < lines.size() && usable[k - 1] ? &lines[k - 1] : nullptr;
@@ -36,6 +37,7 @@ bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::
   if (const std::string* v = line(2)) settings.EditBps = *v;
   if (const std::string* v = line(4)) settings.HeadUp = *v == "1";
   if (const std::string* v = line(7); v && *v == "1") settings.CheckBoxMTK = true;
+  if (const std::string* v = line(10)) settings.MtkGlonass = *v == "1";
   if (const std::string* v = line(8); v && !v->empty()) {
     if (FolderExists(*v)) {
       folders.DataFolder = WithTrailingSeparator(*v);
@@ -78,7 +80,8 @@ bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallySta
              Format("%.3f", s.TotalTrip2),
              settings.CheckBoxMTK ? "1" : "0",
              folders.MissingDataFolder.empty() ? folders.DataFolder : folders.MissingDataFolder,
-             Format("%.6f", s.MapK)};
+             Format("%.6f", s.MapK),
+             settings.MtkGlonass ? "1" : "0"};
   }
   return WriteTextLines(folders.ProgramFolder + std::string(kSettingsFileName), lines, error);
 }

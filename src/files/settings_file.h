@@ -18,18 +18,22 @@ struct Settings {
   std::string EditBps = "115200";
   bool HeadUp = true;  // PanelHeadUp lowered: heading-up map; raised: north-up
   bool CheckBoxMTK = true;
+  // Line 10: an MTK receiver is set to GPS+GLONASS before its setup.
+  bool MtkGlonass = false;
 };
+
+// The lines the file holds; more are left alone.
+constexpr std::size_t kSettingsLines = 10;
 
 // The check of one settings line's bytes, before its value is taken: a line
 // that holds a NUL or another control byte reads as a missing line.
 bool SettingsLineUsable(std::string_view line);
 
 // Reads "ORDAXcarPrm.txt" from folders.ProgramFolder. A missing file or one of
-// fewer than 6 lines keeps every default; lines 7, 8 and 9 are taken only when
+// fewer than 6 lines keeps every default; lines 7 to 10 are taken only when
 // present. A line 8 naming a folder that does not exist keeps DataFolder and
-// becomes MissingDataFolder. A
-// line that SettingsLineUsable refuses keeps its default, and its number
-// (from 1) goes into `refused`.
+// becomes MissingDataFolder. A line that SettingsLineUsable refuses keeps its
+// default, and its number (from 1) goes into `refused`.
 // Returns false with the error text only when the file exists but cannot be read.
 // Takes FixLock for the rally-state fields.
 bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::string& error,
@@ -38,7 +42,7 @@ bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::
 // What the window says, once, of refused lines.
 std::string RefusedSettingsText(const std::vector<int>& refused);
 
-// Writes the nine lines, replacing the file; line 8 is MissingDataFolder while
+// Writes the ten lines, replacing the file; line 8 is MissingDataFolder while
 // there is one. Takes FixLock to read the state.
 bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallyState& s,
                       std::string& error);

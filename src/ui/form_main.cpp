@@ -273,6 +273,18 @@ void FormMain::ShowLinkLine(const std::string& line) {
   if (currentPage_ == kPageGps) SyncGpsList();
 }
 
+void FormMain::ShowSearchLine(const std::string& line) {
+  Find<QLabel>("LabelGpsSearch")->setText(Q(line));
+}
+
+void FormMain::ShowReceiverKind(const std::string& kind) {
+  Find<QLabel>("LabelGpsKind")->setText(Q(kind));
+}
+
+bool FormMain::MtkGlonass() const {
+  return session_.WindowSettings().MtkGlonass;
+}
+
 // --- The refresh ------------------------------------------------------------
 
 void FormMain::TimerCycleTimer() {

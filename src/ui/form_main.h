@@ -68,6 +68,9 @@ class FormMain final : public QWidget,
   std::string EditBpsText() const override;
   void ShowConfirmation(const std::string& text) override;
   void ShowLinkLine(const std::string& line) override;
+  void ShowSearchLine(const std::string& line) override;
+  void ShowReceiverKind(const std::string& kind) override;
+  bool MtkGlonass() const override;
 
   // StageMapStep: draws the map into its box at once.
   void DrawStageMap(MapBox box) override;

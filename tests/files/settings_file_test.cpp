@@ -39,17 +39,18 @@ TEST_F(SettingsFileTest, MissingFileKeepsTheDefaults) {
   EXPECT_EQ(settings_.EditBps, "115200");
   EXPECT_TRUE(settings_.HeadUp);
   EXPECT_TRUE(settings_.CheckBoxMTK);
+  EXPECT_FALSE(settings_.MtkGlonass);
   EXPECT_FALSE(state_.FiaRules);
   EXPECT_EQ(state_.MapK, 1.0L);
   EXPECT_EQ(folders_.DataFolder, dir_.Path());
 }
 
-// Lines 1 to 6 need a file of at least 6 lines; 7, 8 and 9 are each taken only
+// Lines 1 to 6 need a file of at least 6 lines; 7 to 10 are each taken only
 // when the file reaches them.
 TEST_F(SettingsFileTest, PartialFilesTakeOnlyTheLinesTheyHave) {
-  const std::vector<std::string> full = {"3",   "9600", "1", "0",       "1234.5678",
-                                         "0.5", "0",    "",  "2.000000"};
-  for (std::size_t count = 5; count <= 9; ++count) {
+  const std::vector<std::string> full = {"3",   "9600", "1", "0",        "1234.5678",
+                                         "0.5", "0",    "",  "2.000000", "1"};
+  for (std::size_t count = 5; count <= 10; ++count) {
     SCOPED_TRACE(count);
     std::vector<std::string> lines(full.begin(), full.begin() + static_cast<long>(count));
     if (count >= 8) lines[7] = data_;
@@ -71,6 +72,7 @@ TEST_F(SettingsFileTest, PartialFilesTakeOnlyTheLinesTheyHave) {
     EXPECT_FALSE(settings_.CheckBoxMTK);
     EXPECT_EQ(folders_.DataFolder, count >= 8 ? data_ : dir_.Path());
     EXPECT_EQ(state_.MapK, count >= 9 ? 2.0L : 1.0L);
+    EXPECT_EQ(settings_.MtkGlonass, count >= 10);
   }
 }
 
@@ -80,17 +82,19 @@ TEST_F(SettingsFileTest, LineRulesForFlagsFolderAndK) {
     const char* mtk;
     const char* folder;  // "" means a folder that does not exist
     const char* k;
+    const char* glonass;
     bool fia, mtkChecked, dataFolderTaken;
     long double mapK;
+    bool glonassOn;
   } cases[] = {
-      {"1", "1", "data", "0.987654", true, true, true, 0.987654L},
-      {"FIA", "yes", "", "0", false, false, false, 1.0L},
-      {" 1", "1", "data/", "abc", false, true, true, 1.0L},
+      {"1", "1", "data", "0.987654", "1", true, true, true, 0.987654L, true},
+      {"FIA", "yes", "", "0", "yes", false, false, false, 1.0L, false},
+      {" 1", "1", "data/", "abc", " 1", false, true, true, 1.0L, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rules);
     const std::string folder = *c.folder ? dir_.Path() + c.folder : dir_ / "vanished";
-    WriteSettings({"1", "115200", c.rules, "1", "0", "0", c.mtk, folder, c.k});
+    WriteSettings({"1", "115200", c.rules, "1", "0", "0", c.mtk, folder, c.k, c.glonass});
     folders_.DataFolder = dir_.Path();
     settings_.CheckBoxMTK = false;
     ASSERT_TRUE(Load());
@@ -99,13 +103,14 @@ TEST_F(SettingsFileTest, LineRulesForFlagsFolderAndK) {
     EXPECT_TRUE(settings_.HeadUp);
     EXPECT_EQ(folders_.DataFolder, c.dataFolderTaken ? data_ : dir_.Path());
     EXPECT_EQ(state_.MapK, c.mapK);
+    EXPECT_EQ(settings_.MtkGlonass, c.glonassOn);
   }
 }
 
 // A data folder that is missing today (a USB stick not plugged in) leaves the
 // files in the program folder for the run, and stays in the settings for the
 // start that finds it again.
-TEST_F(SettingsFileTest, SavesNineLinesAndKeepsAVanishedFolderForTheNextStart) {
+TEST_F(SettingsFileTest, SavesTenLinesAndKeepsAVanishedFolderForTheNextStart) {
   WriteSettings({"1", "115200", "0", "0", "1", "2", "1", dir_ / "vanished", "1.5"});
   ASSERT_TRUE(Load());
   EXPECT_EQ(folders_.DataFolder, dir_.Path());
@@ -118,9 +123,13 @@ TEST_F(SettingsFileTest, SavesNineLinesAndKeepsAVanishedFolderForTheNextStart) {
   std::string error;
   ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
   const std::vector<std::string> lines = test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarPrm.txt"));
-  const std::vector<std::string> expected = {
-      "1", "115200", "1", "0", "12345.679", "7.062", "1", dir_ / "vanished/", "0.987654"};
+  std::vector<std::string> expected = {
+      "1", "115200", "1", "0", "12345.679", "7.062", "1", dir_ / "vanished/", "0.987654", "0"};
   EXPECT_EQ(lines, expected);
+  settings_.MtkGlonass = true;
+  ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
+  expected.back() = "1";
+  EXPECT_EQ(test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarPrm.txt")), expected);
 }
 
 // A line holding a NUL or another control byte reads as missing: its default
@@ -134,11 +143,11 @@ TEST_F(SettingsFileTest, ALineWithAControlByteKeepsItsDefault) {
   } cases[] = {
       {8, data_ + nul + "x"}, {8, data_ + "\x0c"}, {1, "3\x01"},
       {2, "96" + nul + "00"}, {3, "1\t"},          {5, "12.5\x7f"},
-      {9, "2" + nul},         {4, "\x1b[0m0"},
+      {9, "2" + nul},         {4, "\x1b[0m0"},     {10, "1\x02"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    std::vector<std::string> lines = {"3", "9600", "1", "0", "12.5", "0.5", "1", data_, "2.0"};
+    std::vector<std::string> lines = {"3", "9600", "1", "0", "12.5", "0.5", "1", data_, "2.0", "1"};
     lines[c.line - 1] = c.text;
     std::string bytes;
     for (const std::string& l : lines) bytes += l + "\r\n";
@@ -159,6 +168,7 @@ TEST_F(SettingsFileTest, ALineWithAControlByteKeepsItsDefault) {
     EXPECT_EQ(state_.TotalTrip1, c.line == 5 ? 0 : 12.5L);
     EXPECT_EQ(folders_.DataFolder, c.line == 8 ? dir_.Path() : data_);
     EXPECT_EQ(state_.MapK, c.line == 9 ? 1.0L : 2.0L);
+    EXPECT_EQ(settings_.MtkGlonass, c.line != 10);
 
     // What goes back holds no such byte.
     ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
