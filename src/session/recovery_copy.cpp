@@ -59,12 +59,12 @@ bool RecoveryCopy::TakeOver(const std::string& dataFolder, std::string& error) {
 bool RecoveryCopy::Follow(const std::string& dataFolder, std::string& error) {
   const std::string old = blocked_ ? std::string() : folder_;  // a blocked copy is not ours
   const bool same = SameFolder(old, dataFolder);
-  // Nothing is written into the old folder after this.
-  Settle(true);
   folder_ = dataFolder;
   blocked_ = SameFolder(dataFolder, blockedFolder_);
   // Reloaded from the files this run just saved: the copy holds what it held.
   if (same) return true;
+  // Nothing is written into the old folder after this.
+  Settle(true);
 
   MarkRing ring;
   {
