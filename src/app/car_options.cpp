@@ -1,17 +1,12 @@
 #include "app/car_options.h"
 
-#include <array>
+#include <optional>
 
+#include "display/pages.h"
 #include "platform/outside_text.h"
 #include "platform/tcp_stream.h"
 
 namespace ordax {
-
-namespace {
-
-constexpr std::array<const char*, 5> kPageNames = {"Stg", "Recc", "GPS", "Log", "Data"};
-
-}  // namespace
 
 const char* CarUsage() {
   return "usage: ordax-car [--port DEVICE]... [--gpsd [HOST[:PORT]]] [--open] [--fullscreen]\n"
@@ -20,7 +15,7 @@ const char* CarUsage() {
          "and on every DEVICE given; --open connects it as soon as the window shows.\n"
          "--gpsd reads the receiver through gpsd at HOST:PORT (localhost:2947) instead\n"
          "of the USB ports.\n"
-         "--fullscreen fills the screen; --page starts on Stg, Recc, GPS, Log or Data.\n"
+         "--fullscreen fills the screen; --page starts on Stg, Recc, GPS, Log, Data or Reg.\n"
          "--report-first-frame prints \"first-frame\" once the window is painted.\n"
          "--feed-name /NAME publishes the track feed under NAME instead of\n"
          "/QZRLYCARSHRMEM (ordax-feedview --name NAME reads it).\n";
@@ -70,15 +65,11 @@ bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::stri
       o.Fullscreen = true;
     } else if (a == "--page") {
       if (!value(v)) return false;
-      bool found = false;
-      for (std::size_t p = 0; p < kPageNames.size(); ++p) {
-        if (v == kPageNames[p]) {
-          o.StartPage = static_cast<int>(p);
-          found = true;
-        }
-      }
-      if (!found) {
-        error = "--page wants Stg, Recc, GPS, Log or Data";
+      // The tab captions, as the page control shows them.
+      const std::optional<int> page = PageIndexOfCaption(v);
+      if (page) o.StartPage = *page;
+      if (!page) {
+        error = "--page wants Stg, Recc, GPS, Log, Data or Reg";
         return false;
       }
     } else if (a == "--feed-name") {

@@ -204,6 +204,10 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
   const Integer dir = s.CountDir > 0 ? 1 : (s.CountDir < 0 ? -1 : 0);
   Extended S = dir != 0 ? s.StepDist : 0;
 
+  // The regularity zone's distance, in road-book km, takes the whole counted
+  // step whatever the stage does with it below.
+  if (s.RegPhase == 2) AddCounted(s.RegTrip, S / s.MapK, dir);
+
   auto eventLat = [&](Extended f) { return s.StepDLat * f + s.PrevFixLat; };
   auto eventLon = [&](Extended f) { return s.StepDLon * f + s.PrevFixLon; };
 

@@ -38,6 +38,7 @@ bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::
   if (const std::string* v = line(4)) settings.HeadUp = *v == "1";
   if (const std::string* v = line(7); v && *v == "1") settings.CheckBoxMTK = true;
   if (const std::string* v = line(10)) settings.MtkGlonass = *v == "1";
+  if (const std::string* v = line(11)) settings.RegBeep = *v != "0";
   if (const std::string* v = line(8); v && !v->empty()) {
     if (FolderExists(*v)) {
       folders.DataFolder = WithTrailingSeparator(*v);
@@ -81,7 +82,8 @@ bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallySta
              settings.CheckBoxMTK ? "1" : "0",
              folders.MissingDataFolder.empty() ? folders.DataFolder : folders.MissingDataFolder,
              Format("%.6f", s.MapK),
-             settings.MtkGlonass ? "1" : "0"};
+             settings.MtkGlonass ? "1" : "0",
+             settings.RegBeep ? "1" : "0"};
   }
   return WriteTextLines(folders.ProgramFolder + std::string(kSettingsFileName), lines, error);
 }

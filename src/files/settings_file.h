@@ -20,17 +20,18 @@ struct Settings {
   bool CheckBoxMTK = true;
   // Line 10: an MTK receiver is set to GPS+GLONASS before its setup.
   bool MtkGlonass = false;
+  bool RegBeep = true;  // line 11: the regularity zone's beeps, "0" off
 };
 
 // The lines the file holds; more are left alone.
-constexpr std::size_t kSettingsLines = 10;
+constexpr std::size_t kSettingsLines = 11;
 
 // The check of one settings line's bytes, before its value is taken: a line
 // that holds a NUL or another control byte reads as a missing line.
 bool SettingsLineUsable(std::string_view line);
 
 // Reads "ORDAXcarPrm.txt" from folders.ProgramFolder. A missing file or one of
-// fewer than 6 lines keeps every default; lines 7 to 10 are taken only when
+// fewer than 6 lines keeps every default; lines 7 to 11 are taken only when
 // present. A line 8 naming a folder that does not exist keeps DataFolder and
 // becomes MissingDataFolder. A line that SettingsLineUsable refuses keeps its
 // default, and its number (from 1) goes into `refused`.
@@ -42,8 +43,8 @@ bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::
 // What the window says, once, of refused lines.
 std::string RefusedSettingsText(const std::vector<int>& refused);
 
-// Writes the ten lines, replacing the file; line 8 is MissingDataFolder while
-// there is one. Takes FixLock to read the state.
+// Writes the eleven lines, replacing the file; line 8 is MissingDataFolder
+// while there is one. Takes FixLock to read the state.
 bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallyState& s,
                       std::string& error);
 

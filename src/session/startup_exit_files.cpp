@@ -39,7 +39,7 @@ void UnattendedErrors::ShowError(std::string_view text) {
 
 bool SaveDataFolderFilesAtExit(const std::string& dataFolder, RallyState& s, const MarkRing& marks,
                                EventLog& log, const DayTrack& dayTrack, RecoveryCopy& recovery,
-                               Clock& clock, MessageSink& errors) {
+                               Clock& clock, MessageSink& errors, const ExitStep& more) {
   bool ok = true;
   std::string error;
   MarkRing marksCopy;
@@ -65,6 +65,8 @@ bool SaveDataFolderFilesAtExit(const std::string& dataFolder, RallyState& s, con
     errors.ShowError(error);
     ok = false;
   }
+  // The copy holds none of these: their failure does not keep it.
+  if (more && !more(errors)) ok = false;
   // An exit that nobody watches puts its errors into the log: those that came
   // after the log file was written go into it once more.
   if (!logName.empty() && log.Generation() != logged &&
@@ -77,7 +79,8 @@ bool SaveDataFolderFilesAtExit(const std::string& dataFolder, RallyState& s, con
 
 bool SaveFilesAtExit(const Folders& folders, const Settings& settings, RallyState& s,
                      const MarkRing& marks, EventLog& log, const DayTrack& dayTrack,
-                     RecoveryCopy& recovery, Clock& clock, MessageSink& errors) {
+                     RecoveryCopy& recovery, Clock& clock, MessageSink& errors,
+                     const ExitStep& more) {
   bool ok = true;
   std::string error;
   if (!SaveSettingsFile(folders, settings, s, error)) {
@@ -85,7 +88,7 @@ bool SaveFilesAtExit(const Folders& folders, const Settings& settings, RallyStat
     ok = false;
   }
   return SaveDataFolderFilesAtExit(folders.DataFolder, s, marks, log, dayTrack, recovery, clock,
-                                   errors) &&
+                                   errors, more) &&
          ok;
 }
 

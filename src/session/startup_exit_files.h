@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,21 +45,27 @@ class UnattendedErrors final : public MessageSink {
 // The log line of an error that UnattendedErrors takes, before the error text.
 constexpr std::string_view kUnattendedErrorText = "終了時に書けなかったファイル: ";
 
+// More of the data folder's files that exit writes (the regularity table),
+// after the day track; false when one failed, shown on the sink given.
+using ExitStep = std::function<bool(MessageSink& errors)>;
+
 // What exit writes into the data folder, in order: the marks file (only with
 // marks), the event log file (only with lines), the day track file (only with
 // records), the last two named after the time now. A file that cannot be written
 // is shown and the others are still written, so one bad file loses no other
 // record of the day. Once all are written, the recovery copy is removed; it
-// stays for the next start otherwise. When errors went onto the log after its
-// file was written (UnattendedErrors), the file is written again with them.
-// Returns whether every step succeeded.
+// stays for the next start otherwise. Then `more`, whose failure leaves the
+// copy alone (it holds none of those files). When errors went onto the log
+// after its file was written (UnattendedErrors), the file is written again
+// with them. Returns whether every step succeeded.
 bool SaveDataFolderFilesAtExit(const std::string& dataFolder, RallyState& s, const MarkRing& marks,
                                EventLog& log, const DayTrack& dayTrack, RecoveryCopy& recovery,
-                               Clock& clock, MessageSink& errors);
+                               Clock& clock, MessageSink& errors, const ExitStep& more = {});
 
 // The whole exit: the settings file into ProgramFolder, then the above.
 bool SaveFilesAtExit(const Folders& folders, const Settings& settings, RallyState& s,
                      const MarkRing& marks, EventLog& log, const DayTrack& dayTrack,
-                     RecoveryCopy& recovery, Clock& clock, MessageSink& errors);
+                     RecoveryCopy& recovery, Clock& clock, MessageSink& errors,
+                     const ExitStep& more = {});
 
 }  // namespace ordax

@@ -67,6 +67,17 @@ constexpr std::array kRows = {
     KeyRow{vk::kSpace, Any, kPageRecc, Press("SpeedButtonTrip")},
     KeyRow{'Q', Any, kPageRecc, Press("SpeedButtonTrip")},
     KeyRow{'C', CtrlAndAlt, kPageRecc, Press("SpeedButtonTrip")},
+
+    // "Reg", beside the keys of "Stg": G starts the zone, H ends it, the numeric
+    // keypad's plus and minus (a rally remote's keys) move the zone distance by
+    // 10 m, K sets it, V opens the average table. The main keyboard's plus and
+    // minus stay the counting direction's.
+    KeyRow{'G', Any, kPageReg, Press("SpeedButtonRegSta")},
+    KeyRow{'H', Any, kPageReg, Press("SpeedButtonRegFin")},
+    KeyRow{vk::kAdd, Any, kPageReg, Press("SpeedButtonRegPlus")},
+    KeyRow{vk::kSubtract, Any, kPageReg, Press("SpeedButtonRegMinus")},
+    KeyRow{'K', Any, kPageReg, Press("SpeedButtonRegKm")},
+    KeyRow{'V', Any, kPageReg, Press("SpeedButtonRegTable")},
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/port_list.h"
 #include "ui/design_layout.h"
 #include "ui/map_painter.h"
+#include "ui/reg_beeper.h"
 #include "ui/window_dialogs.h"
 #include "ui/window_pages.h"
 #include "ui/window_shell.h"
@@ -157,6 +158,7 @@ class FormMain final : public QWidget,
   PaintBox* paintBoxRecc_ = nullptr;
   ResultsModel* results_ = nullptr;
   TripDlg* tripDlg_ = nullptr;
+  RegBeeper beeper_;
   MapImageCanvas mapCanvas_;
   StageMap stageMap_;
   QTimer timerCycle_;

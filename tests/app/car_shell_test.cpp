@@ -19,6 +19,7 @@
 #include "gps/qt_pump.h"
 #include "gps/temp_dir.h"
 #include "platform/code_page.h"
+#include "regularity/average_table.h"
 #include "session/startup_exit_files.h"
 
 namespace ordax::test {
@@ -76,6 +77,9 @@ class CarShellTest : public ::testing::Test {
   void DriveADay() {
     TripSession& session = shell_->Session();
     session.Log().LogEvent("<<TC>>", "09:00", "", "", 0, 0);
+    RegRow row;
+    EXPECT_EQ(AverageTable::ReadRow({}, "0.00", "40.00", row), "");
+    EXPECT_TRUE(session.Regularity().Table().Assign(std::span<const RegRow>(&row, 1)));
     const FixGuard guard(session.State());
     session.Marks().AddMark(35.5, 137.25);
     session.Track().DayTrackCount = 1;
@@ -99,7 +103,8 @@ class CarShellTest : public ::testing::Test {
 };
 
 const std::set<std::string> kExitFiles = {"ORDAXcarPrm.txt", "ORDAXcarMark.txt",
-                                          "log202405180900.txt", "QZ202405180900.dtb"};
+                                          "log202405180900.txt", "QZ202405180900.dtb",
+                                          "ORDAXcarReg.txt"};
 
 TEST_F(CarShellTest, StartUpLoadsTheFolderAndStartsTheFeedOnTheState) {
   EXPECT_EQ(feed_.started, &shell_->Session().State());
@@ -268,7 +273,7 @@ TEST_P(CarShellSignalExitTest, AFailedFileIsSaidOnStderrAndInTheLogAndTheRestAre
 
 INSTANTIATE_TEST_SUITE_P(Blocked, CarShellSignalExitTest,
                          ::testing::Values("ORDAXcarPrm.txt", "ORDAXcarMark.txt",
-                                           "QZ202405180900.dtb"),
+                                           "QZ202405180900.dtb", "ORDAXcarReg.txt"),
                          [](const auto& param) {
                            std::string name = param.param;
                            return name.substr(0, name.find_first_of(".0123456789"));

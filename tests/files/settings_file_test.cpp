@@ -110,7 +110,7 @@ TEST_F(SettingsFileTest, LineRulesForFlagsFolderAndK) {
 // A data folder that is missing today (a USB stick not plugged in) leaves the
 // files in the program folder for the run, and stays in the settings for the
 // start that finds it again.
-TEST_F(SettingsFileTest, SavesTenLinesAndKeepsAVanishedFolderForTheNextStart) {
+TEST_F(SettingsFileTest, SavesElevenLinesAndKeepsAVanishedFolderForTheNextStart) {
   WriteSettings({"1", "115200", "0", "0", "1", "2", "1", dir_ / "vanished", "1.5"});
   ASSERT_TRUE(Load());
   EXPECT_EQ(folders_.DataFolder, dir_.Path());
@@ -120,15 +120,18 @@ TEST_F(SettingsFileTest, SavesTenLinesAndKeepsAVanishedFolderForTheNextStart) {
   state_.TotalTrip2 = 7.0625L;
   state_.MapK = 0.9876543L;
   settings_.HeadUp = false;
+  settings_.RegBeep = false;
   std::string error;
   ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
   const std::vector<std::string> lines = test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarPrm.txt"));
   std::vector<std::string> expected = {
-      "1", "115200", "1", "0", "12345.679", "7.062", "1", dir_ / "vanished/", "0.987654", "0"};
+      "1", "115200", "1", "0", "12345.679", "7.062", "1", dir_ / "vanished/", "0.987654", "0", "0"};
   EXPECT_EQ(lines, expected);
   settings_.MtkGlonass = true;
+  settings_.RegBeep = true;
   ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
-  expected.back() = "1";
+  expected[9] = "1";
+  expected[10] = "1";
   EXPECT_EQ(test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarPrm.txt")), expected);
 }
 
@@ -144,10 +147,12 @@ TEST_F(SettingsFileTest, ALineWithAControlByteKeepsItsDefault) {
       {8, data_ + nul + "x"}, {8, data_ + "\x0c"}, {1, "3\x01"},
       {2, "96" + nul + "00"}, {3, "1\t"},          {5, "12.5\x7f"},
       {9, "2" + nul},         {4, "\x1b[0m0"},     {10, "1\x02"},
+      {11, "0\x03"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    std::vector<std::string> lines = {"3", "9600", "1", "0", "12.5", "0.5", "1", data_, "2.0", "1"};
+    std::vector<std::string> lines = {"3", "9600", "1",   "0", "12.5", "0.5",
+                                      "1", data_,  "2.0", "1", "0"};
     lines[c.line - 1] = c.text;
     std::string bytes;
     for (const std::string& l : lines) bytes += l + "\r\n";
@@ -169,6 +174,7 @@ TEST_F(SettingsFileTest, ALineWithAControlByteKeepsItsDefault) {
     EXPECT_EQ(folders_.DataFolder, c.line == 8 ? dir_.Path() : data_);
     EXPECT_EQ(state_.MapK, c.line == 9 ? 1.0L : 2.0L);
     EXPECT_EQ(settings_.MtkGlonass, c.line != 10);
+    EXPECT_EQ(settings_.RegBeep, c.line == 11);
 
     // What goes back holds no such byte.
     ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
@@ -179,6 +185,25 @@ TEST_F(SettingsFileTest, ALineWithAControlByteKeepsItsDefault) {
   }
   EXPECT_EQ(RefusedSettingsText({3, 8}),
             "ORDAXcarPrm.txt の 3, 8 行目に使えない文字があるため、既定値を使います。");
+}
+
+// Line 11, the regularity zone's beeps: only "0" turns them off, and a file of
+// ten lines (an older program's) leaves them on.
+TEST_F(SettingsFileTest, LineElevenTurnsTheZoneBeepsOff) {
+  const std::vector<std::string> ten = {"1", "115200", "0", "1", "0", "0", "1", "", "1.0", "0"};
+  struct Case {
+    const char* line11;  // nullptr: no line 11
+    bool beep;
+  } cases[] = {{nullptr, true}, {"0", false}, {"1", true}, {"off", true}, {"", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line11 ? c.line11 : "(none)");
+    std::vector<std::string> lines = ten;
+    if (c.line11) lines.emplace_back(c.line11);
+    WriteSettings(lines);
+    settings_ = Settings{};
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(settings_.RegBeep, c.beep);
+  }
 }
 
 TEST_F(SettingsFileTest, MapKCaption) {
