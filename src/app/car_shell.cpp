@@ -39,9 +39,9 @@ CarShell::~CarShell() {
 }
 
 FormMain& CarShell::FormCreate(const std::string& programFolder, std::string mapBaseUrl,
-                               FormMain::Options options) {
+                               FormMain::Options options, const std::string& defaultDataFolder) {
   session_ = std::make_unique<TripSession>(clock_, dialogs_, std::move(mapBaseUrl));
-  session_->StartUp(programFolder);
+  session_->StartUp(programFolder, defaultDataFolder);
   feed_.Start(session_->State());
   if (std::string notice = feed_.Notice(); !notice.empty()) AddStartNotice(std::move(notice));
   window_ = std::make_unique<FormMain>(*session_, std::move(options), &dialogs_);

@@ -14,9 +14,11 @@ namespace ordax {
 
 void LoadFilesAtStartup(const std::string& programFolder, Folders& folders, Settings& settings,
                         RallyState& s, ResultsTable& results, MarkRing& marks, WayPoints& wayPoints,
-                        RecoveryCopy& recovery, MessageSink& errors) {
+                        RecoveryCopy& recovery, MessageSink& errors,
+                        const std::string& defaultDataFolder) {
   folders.ProgramFolder = WithTrailingSeparator(programFolder);
-  folders.DataFolder = folders.ProgramFolder;
+  folders.DataFolder =
+      defaultDataFolder.empty() ? folders.ProgramFolder : WithTrailingSeparator(defaultDataFolder);
   std::string error;
   std::vector<int> refused;
   if (!LoadSettingsFile(folders, settings, s, error, &refused)) errors.ShowError(error);

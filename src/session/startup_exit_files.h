@@ -17,15 +17,17 @@
 
 namespace ordax {
 
-// Start-up, in order: ProgramFolder and DataFolder, the settings file, the
-// program folder's leftover temporaries, then the data folder's (swept the
-// same way), the recovery copy a run that died left there, results table,
-// marks and waypoints (LoadDataFolderFiles). The event log is created empty by
-// its owner before this. Errors go to `errors`, and so, once, do the settings
-// lines refused for the bytes they hold.
+// Start-up, in order: ProgramFolder and DataFolder (`defaultDataFolder`, or
+// the program folder when that is empty, until the settings file names
+// another), the settings file, the program folder's leftover temporaries, then
+// the data folder's (swept the same way), the recovery copy a run that died
+// left there, results table, marks and waypoints (LoadDataFolderFiles). The
+// event log is created empty by its owner before this. Errors go to `errors`,
+// and so, once, do the settings lines refused for the bytes they hold.
 void LoadFilesAtStartup(const std::string& programFolder, Folders& folders, Settings& settings,
                         RallyState& s, ResultsTable& results, MarkRing& marks, WayPoints& wayPoints,
-                        RecoveryCopy& recovery, MessageSink& errors);
+                        RecoveryCopy& recovery, MessageSink& errors,
+                        const std::string& defaultDataFolder = {});
 
 // The exit's errors when nobody can answer a message (a termination signal,
 // the ignition turned off): each goes to stderr as one line and onto the event
