@@ -20,6 +20,7 @@
 
 #include "files/settings_file.h"
 #include "results/results_buttons.h"
+#include "session/data_folder.h"
 #include "session/trip_session.h"
 #include "ui/control_builder.h"
 #include "ui/design_style.h"
@@ -404,7 +405,7 @@ void FormMain::SyncCsvSwitch() {
 }
 
 void FormMain::SyncDataPath() {
-  Find<QLabel>("PanelDataPath")->setText(Q(session_.FileFolders().DataFolder));
+  Find<QLabel>("PanelDataPath")->setText(Q(DataPathCaption(session_.FileFolders())));
 }
 
 void FormMain::SyncGpsList() {
