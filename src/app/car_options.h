@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct CarOptions {
   // --feed-name /NAME: the track feed's block, for a second system on one
   // machine (tests run beside a car's own copy); the companion takes --name.
   std::string FeedName;
+  // --utc-offset +HH:MM: the bias (UTC = local + bias, minutes) that the clocks
+  // keep all year, over the time zone and the ORDAX_UTC_OFFSET setting.
+  std::optional<int> UtcOffsetBias;
   bool Help = false;
 };
 

@@ -1,8 +1,11 @@
 // ordax-car: the tripmaster. One copy runs at a time; the shell runs the day's
 // start-up as the window is created and the exit once its close is accepted.
+#include <unistd.h>
+
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/car_options.h"
@@ -11,6 +14,7 @@
 #include "app/track_feed_control.h"
 #include "app/x11_windows.h"
 #include "engine/map_link.h"
+#include "engine/time_zone_bias.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance_lock.h"
@@ -39,7 +43,8 @@ int main(int argc, char** argv) {
   }
 
   // Held until the process ends. A second copy ends here: no window, no message.
-  const ordax::SingleInstanceLock instance(ordax::SingleInstanceLockPath(kInstanceLock));
+  const ordax::SingleInstanceLock instance(ordax::SingleInstanceLockPlaceFor(kInstanceLock),
+                                           getuid());
   if (instance.Result() == ordax::SingleInstanceLock::Outcome::HeldElsewhere) return 0;
   if (!instance.Held()) {
     std::cerr << "ordax-car: running without the single-instance lock (" << instance.Problem()
@@ -52,7 +57,14 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName("ordax-car");
   QApplication::setStyle("Fusion");
 
-  ordax::SystemClock clock;
+  // The offset of the command line, else the setting, else the time zone's.
+  std::optional<int> fixedBias = options.UtcOffsetBias;
+  if (!fixedBias) {
+    std::string problem;
+    fixedBias = ordax::UtcOffsetSetting(std::getenv("ORDAX_UTC_OFFSET"), problem);
+    if (!problem.empty()) std::cerr << "ordax-car: " << problem << "\n";
+  }
+  ordax::SystemClock clock(fixedBias);
   // File errors of start-up come before the window; they have no parent.
   ordax::QtWindowDialogs dialogs(nullptr);
   // Started on the state right after the day's start-up, stopped after the
@@ -63,6 +75,10 @@ int main(int argc, char** argv) {
   ordax::CarShell shell(clock, dialogs, feed, [] {
     return ordax::TopLevelWindowExists(ordax::CarShell::kCompanionCaption);
   });
+  // Said in the window too: a copy without the lock must not run unnoticed.
+  if (!instance.Held()) {
+    shell.AddStartNotice(ordax::CarShell::kNoInstanceLock + instance.Problem());
+  }
 
   ordax::FormMain::Options windowOptions;
   windowOptions.StartPage = static_cast<ordax::PageIndex>(options.StartPage);
@@ -73,8 +89,13 @@ int main(int argc, char** argv) {
     ports.patterns.clear();
     ports.gpsd = options.Gpsd;
   }
-  ordax::FormMain& window = shell.FormCreate(
-      ordax::ProgramFolder(), ordax::MapBaseUrlFromEnvironment(), windowOptions, std::move(ports));
+  // Installed, the settings live in the config folder and the day in ~/ORDAX.
+  const std::string programFolder = ordax::ProgramFolder();
+  std::string dataProblem;
+  const std::string dataFolder = ordax::DefaultDataFolder(programFolder, dataProblem);
+  if (!dataProblem.empty()) std::cerr << "ordax-car: " << dataProblem << "\n";
+  ordax::FormMain& window = shell.FormCreate(programFolder, ordax::MapBaseUrlFromEnvironment(),
+                                             windowOptions, std::move(ports), dataFolder);
   dialogs.SetParent(&window);
   ordax::CloseOnTerminationSignals([&shell] { shell.EndBySignal(); });
 

@@ -121,7 +121,7 @@ void DisplayRefresh::TimerCycleTimer(int pageIndex) {
 
   const RallyData& s = shown_;
   Guarded([&] {
-    if (copied || newSecond || flags.Lost) header_.Write(flags, s, now);
+    if (copied || newSecond || flags.Lost) header_.Write(flags, s, now, pageIndex == kPageGps);
     if (started && stg) ss_.WriteStarted(s);
   });
   if (copied && due && stg) {

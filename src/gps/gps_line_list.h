@@ -10,12 +10,13 @@
 
 namespace ordax {
 
-// What the list box ListBoxGpsText on the GPS page shows: the newest nine "$GP"
-// lines and link notices, newest on top. The receive thread inserts while the
-// page may be hidden; the main thread asks for what came since it last looked,
-// so the box takes one row per new line, and for all of them when the page
-// opens. Insert reuses the storage of the line it drops, so the receive thread
-// allocates nothing here once the list is full of lines of their usual length.
+// What the list box ListBoxGpsText on the GPS page shows: the newest nine lines
+// of the GNSS talkers ("$GP", "$GN", ...) and link notices, newest on top. The
+// receive thread inserts while the page may be hidden; the main thread asks for
+// what came since it last looked, so the box takes one row per new line, and
+// for all of them when the page opens. Insert reuses the storage of the line it
+// drops, so the receive thread allocates nothing here once the list is full of
+// lines of their usual length.
 class GpsLineList {
  public:
   static constexpr std::size_t kMaxLines = 9;

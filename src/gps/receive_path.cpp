@@ -1,5 +1,7 @@
 #include "gps/receive_path.h"
 
+#include "engine/nmea_line.h"
+
 namespace ordax {
 
 void ReceivePath::Receive(const char* bytes, std::size_t count) {
@@ -35,7 +37,7 @@ void ReceivePath::Notify() {
 void ReceivePath::Dispatch(std::string_view line) {
   if (line.substr(0, 5) == "$PMTK") {
     if (mtkSink_) mtkSink_(line);
-  } else if (line.substr(0, 3) == "$GP") {
+  } else if (IsGnssLine(line)) {
     lastGpsLine_.assign(line);
     // Not under FixLock: the sink takes it itself, and the main thread never
     // holds FixLock while it raises the pause.

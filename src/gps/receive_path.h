@@ -14,9 +14,10 @@
 namespace ordax {
 
 // What the receive thread does with the bytes it reads: assembles lines and
-// dispatches them. "$PMTK" lines go to the reply parser; "$GP" lines become
-// LastGpsLine, are kept in the raw-sentence list and then go to the sentence
-// sink on this thread; every other line is dropped.
+// dispatches them. "$PMTK" lines go to the reply parser; the lines of the GNSS
+// talkers ("$GP", "$GN", ...: engine/nmea_line.h) become LastGpsLine, are kept
+// in the raw-sentence list and then go to the sentence sink on this thread;
+// every other line is dropped.
 //
 // The main thread hears of new lines only while it watches the list (the GPS
 // page shows): one queued notice at a time, which the receive thread never

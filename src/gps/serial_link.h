@@ -50,7 +50,7 @@ class SerialLink {
   SerialLink(MainThread& mainThread, PortScan scan);
   ~SerialLink();
 
-  // "$GP" lines, on the receive thread (the app binds SentenceProcessor::ProcessSentence).
+  // GNSS talkers' lines, on the receive thread (the app binds SentenceProcessor::ProcessSentence).
   void SetSentenceSink(SentenceSink sink) { rx_.SetSentenceSink(std::move(sink)); }
   // New lines in Lines() while watched, told on the main thread (ReceivePath).
   void SetLinesArrived(LinesArrived arrived) { rx_.SetLinesArrived(std::move(arrived)); }

@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#include "platform/outside_text.h"
 
 namespace ordax {
 
@@ -43,9 +46,9 @@ std::string ProgramFolderFor(const std::string& exeFolder, const char* xdgConfig
     return WithSlash(exeFolder);
   }
   std::string base;
-  if (xdgConfigHome != nullptr && *xdgConfigHome == '/') {
+  if (xdgConfigHome != nullptr && *xdgConfigHome == '/' && UsablePathText(xdgConfigHome)) {
     base = xdgConfigHome;
-  } else if (home != nullptr && *home != '\0') {
+  } else if (home != nullptr && UsablePathText(home)) {
     base = WithSlash(home) + ".config";
   } else {
     base = "/tmp";
@@ -57,6 +60,39 @@ std::string ProgramFolderFor(const std::string& exeFolder, const char* xdgConfig
 
 std::string ProgramFolder() {
   return ProgramFolderFor(ExecutableFolder(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+std::string DefaultDataFolderFor(const std::string& exeFolder, const std::string& programFolder,
+                                 const char* home, std::string& problem) {
+  const std::string program = WithSlash(programFolder);
+  if (!exeFolder.empty() && program == WithSlash(exeFolder)) return program;
+  if (home == nullptr || *home != '/') {
+    problem = "no home folder (HOME), so the day's files go to " + program;
+    return program;
+  }
+  for (const char* c = home; *c != '\0'; ++c) {
+    if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) {
+      problem = "HOME holds control characters, so the day's files go to " + program;
+      return program;
+    }
+  }
+  const std::string folder = WithSlash(home) + "ORDAX/";
+  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+    const int err = errno;
+    problem = folder + " cannot be made (" + std::strerror(err) + "), so the day's files go to " +
+              program;
+    return program;
+  }
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    problem = folder + " is not a folder, so the day's files go to " + program;
+    return program;
+  }
+  return folder;
+}
+
+std::string DefaultDataFolder(const std::string& programFolder, std::string& problem) {
+  return DefaultDataFolderFor(ExecutableFolder(), programFolder, std::getenv("HOME"), problem);
 }
 
 }  // namespace ordax

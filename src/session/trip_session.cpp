@@ -24,8 +24,8 @@ TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseU
       ref_(std::make_unique<ReferencePath>()),
       display_(view_, state_, clock_, recording_, buttons_, errors_,
                [this] {
-                 // Without a data folder there is nowhere to store a path.
-                 if (!folders_.DataFolder.empty()) HandlePathSaveRequest();
+                 // Cleared with or without a data folder to store the path in.
+                 HandlePathSaveRequest();
                  // The tick notices a new log entry of the receive thread and
                  // copies here, on the main thread, without FixLock held.
                  recovery_.Step(errors_);
@@ -67,7 +67,7 @@ void TripSession::SetMapCanvas(MapCanvas* canvas) {
 }
 
 void TripSession::ShowSettings() {
-  view_.SetCaption(dataPath_, folders_.DataFolder);
+  view_.SetCaption(dataPath_, DataPathCaption(folders_));
   view_.SetBevel(csvPanel_, csv_.On ? Bevel::Lowered : Bevel::None);
   bool fia = false, simulate = false;
   Extended mapK = 1;
@@ -97,13 +97,13 @@ void TripSession::CheckBoxTestClick() {
   view_.SetDown(simulate_, on);
 }
 
-void TripSession::StartUp(const std::string& programFolder) {
+void TripSession::StartUp(const std::string& programFolder, const std::string& defaultDataFolder) {
   {
     const FixGuard guard(state_);
     InitRallyStateAtStartup(guard, clock_);
   }
   LoadFilesAtStartup(programFolder, folders_, settings_, state_, *results_, marks_, *ways_,
-                     recovery_, errors_);
+                     recovery_, errors_, defaultDataFolder);
   SetHeadingUp(settings_.HeadUp);
   reg_.LoadTable(folders_.DataFolder);
   reg_.ShowBeepSetting();
@@ -112,6 +112,7 @@ void TripSession::StartUp(const std::string& programFolder) {
 
 void TripSession::UseDataFolder(const std::string& dataFolder) {
   folders_.DataFolder = WithTrailingSeparator(dataFolder);
+  folders_.MissingDataFolder.clear();
   LoadDataFolderFiles(folders_.DataFolder, state_, *results_, marks_, *ways_, recovery_, errors_);
   reg_.LoadTable(folders_.DataFolder);
   ShowSettings();
@@ -135,15 +136,18 @@ void TripSession::SetHeadingUp(bool headingUp) {
 }
 
 bool TripSession::SaveFilesAtExit() {
-  const bool ok = ordax::SaveFilesAtExit(folders_, settings_, state_, marks_, log_, *day_,
-                                         recovery_, clock_, errors_);
-  return reg_.SaveTableAtExit() && ok;
+  return SaveFilesAtExit(errors_);
+}
+
+bool TripSession::SaveFilesAtExit(MessageSink& errors) {
+  return ordax::SaveFilesAtExit(folders_, settings_, state_, marks_, log_, *day_, recovery_, clock_,
+                                errors, [this](MessageSink& e) { return reg_.SaveTableAtExit(e); });
 }
 
 bool TripSession::SaveDataFolderFilesAtExit() {
-  const bool ok = ordax::SaveDataFolderFilesAtExit(folders_.DataFolder, state_, marks_, log_, *day_,
-                                                   recovery_, clock_, errors_);
-  return reg_.SaveTableAtExit() && ok;
+  return ordax::SaveDataFolderFilesAtExit(
+      folders_.DataFolder, state_, marks_, log_, *day_, recovery_, clock_, errors_,
+      [this](MessageSink& e) { return reg_.SaveTableAtExit(e); });
 }
 
 bool TripSession::ButtonDataPathClick(FolderChooser& chooser) {

@@ -55,11 +55,12 @@ class TripSession {
 
   // Start-up, in order: the time-zone bias and TC start from the PC clock, then
   // the settings file in `programFolder` and the data folder's results table,
-  // marks and waypoints; PanelHeadUp takes the stored orientation. Temporary
-  // files left by a run that died mid-write are removed from both folders, and
-  // the recovery copy of a run that died is first written out as that run's
-  // files, with one line on the log that names them.
-  void StartUp(const std::string& programFolder);
+  // marks and waypoints; PanelHeadUp takes the stored orientation. The data
+  // folder is the settings file's, else `defaultDataFolder`, else the program
+  // folder. Temporary files left by a run that died mid-write are removed from
+  // both folders, and the recovery copy of a run that died is first written
+  // out as that run's files, with one line on the log that names them.
+  void StartUp(const std::string& programFolder, const std::string& defaultDataFolder = {});
   // The data folder alone, loaded (and swept, and recovered) as start-up loads
   // it (no settings file).
   void UseDataFolder(const std::string& dataFolder);
@@ -72,8 +73,8 @@ class TripSession {
 
   // TimerCycle's tick with the page at `pageIndex` selected: header, automatic
   // stage start, page refresh with the stage map, flashes, then the path step
-  // and the recovery copy (both only with a data folder). Main thread; never
-  // throws, a failure is shown on `errors`.
+  // (which stores files only with a data folder) and the recovery copy (only
+  // with one). Main thread; never throws, a failure is shown on `errors`.
   void TimerCycleTimer(int pageIndex);
   // Where the tick paints the stage map (none: no map is drawn).
   void SetMapCanvas(MapCanvas* canvas);
@@ -105,8 +106,10 @@ class TripSession {
   TripPopup& Popup() { return popup_; }
 
   // Exit: the settings file, then the data folder's marks, log and day track;
-  // once those are written, the recovery copy goes.
+  // once those are written, the recovery copy goes. A file that fails is shown
+  // on `errors` (the session's own sink when none is given).
   bool SaveFilesAtExit();
+  bool SaveFilesAtExit(MessageSink& errors);
   // Exit without a settings file: the data folder's files only.
   bool SaveDataFolderFilesAtExit();
 

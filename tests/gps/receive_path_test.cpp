@@ -58,15 +58,19 @@ class ReceivePathTest : public testing::Test {
   int arrived = 0;
 };
 
-TEST_F(ReceivePathTest, DispatchesByTalkerKeepingEachGpLineForTheList) {
-  Feed("$PMTK001,300,3*33\r\n$GPGSV,1,1,00*79\r\n$GLGSV,1,1,00*65\r\n$GNRMC,1*00\r\n$PSRF1\r\n");
+TEST_F(ReceivePathTest, DispatchesByTalkerKeepingEachGnssLineForTheList) {
+  Feed(
+      "$PMTK001,300,3*33\r\n$GPGSV,1,1,00*79\r\n$GLGSV,1,1,00*65\r\n$GNRMC,1*00\r\n$PSRF1\r\n"
+      "$BDGSA,1\r\n$IIRMC,1\r\n$GXRMC,1\r\n");
   const std::vector<std::string> expected = {
-      "mtk $PMTK001,300,3*33",
-      "process $GPGSV,1,1,00*79",
+      "mtk $PMTK001,300,3*33", "process $GPGSV,1,1,00*79", "process $GLGSV,1,1,00*65",
+      "process $GNRMC,1*00",   "process $BDGSA,1",
   };
   EXPECT_EQ(events, expected);
-  EXPECT_EQ(path.LastGpsLine(), "$GPGSV,1,1,00*79");
-  EXPECT_EQ(path.Lines().Lines(), std::vector<std::string>{"$GPGSV,1,1,00*79"});
+  EXPECT_EQ(path.LastGpsLine(), "$BDGSA,1");
+  EXPECT_EQ(path.Lines().Lines(),
+            (std::vector<std::string>{"$BDGSA,1", "$GNRMC,1*00", "$GLGSV,1,1,00*65",
+                                      "$GPGSV,1,1,00*79"}));
 }
 
 TEST_F(ReceivePathTest, BytesReadWhilePausedAreDiscardedWithTheLineTheyCut) {

@@ -77,6 +77,36 @@ TEST_F(DataFolderTest, StartUpLoadsSettingsThenTheDataFolderFiles) {
   EXPECT_TRUE(sink_.Errors.empty());
 }
 
+// Installed, the first start has no settings file: the day goes to the
+// default folder, and the one the settings file names wins after that.
+TEST_F(DataFolderTest, TheDefaultDataFolderHoldsTheDayUntilTheSettingsNameAnother) {
+  LoadFilesAtStartup(program_, folders_, settings_, s_, results_, marks_, wayPoints_, recovery_,
+                     sink_, newData_);
+  EXPECT_EQ(folders_.ProgramFolder, program_);
+  EXPECT_EQ(folders_.DataFolder, newData_);
+  marks_.AddMark(35.1L, 136.1L);
+  log_.LogEvent("<<MARK>>", "", "", "", 0, 0);
+  ASSERT_TRUE(
+      SaveFilesAtExit(folders_, settings_, s_, marks_, log_, dayTrack_, recovery_, clock_, sink_));
+  EXPECT_EQ(test::FileNames(program_), std::set<std::string>{"ORDAXcarPrm.txt"});
+  EXPECT_EQ(test::FileNames(newData_),
+            (std::set<std::string>{"ORDAXcarMark.txt", "log201105141730.txt"}));
+
+  // The next start reads the folder back from the settings file; a settings
+  // file naming another folder wins over the default.
+  for (const std::string& named : {newData_, oldData_}) {
+    if (named == oldData_) {
+      WriteText(program_ + "ORDAXcarPrm.txt",
+                {"1", "115200", "0", "0", "0", "0", "1", oldData_, "1"});
+    }
+    Folders again;
+    LoadFilesAtStartup(program_, again, settings_, s_, results_, marks_, wayPoints_, recovery_,
+                       sink_, newData_);
+    EXPECT_EQ(again.DataFolder, named);
+  }
+  EXPECT_TRUE(sink_.Errors.empty());
+}
+
 TEST_F(DataFolderTest, StartUpAndAFolderChangeRemoveLeftoversOfEndedRuns) {
   WriteText(program_ + "ORDAXcarPrm.txt",
             {"1", "115200", "1", "0", "10.5", "2", "1", oldData_, "1.01"});
@@ -207,6 +237,69 @@ TEST_F(DataFolderTest, ExitGoesOnPastAFileThatCannotBeWritten) {
   EXPECT_EQ(sink_.Errors.size(), 1u);
   EXPECT_TRUE(test::Exists(program_ + "ORDAXcarMark.txt"));
   EXPECT_TRUE(test::Exists(program_ + "QZ201105141730.dtb"));
+}
+
+// A NUL in the settings' data folder line: every path made from it would end
+// at the NUL in the system calls, so the start-up's sweep of a finished copy
+// removed the data folder's files, and the exit wrote the day's files over one
+// plain file there. The line reads as missing instead, and the window says so.
+TEST_F(DataFolderTest, ANulInTheDataFolderLineLeavesThatFolderAlone) {
+  test::WriteBytes(program_ + "ORDAXcarPrm.txt", "1\r\n115200\r\n0\r\n1\r\n0\r\n0\r\n1\r\n" +
+                                                     oldData_ + std::string(1, '\0') +
+                                                     "x\r\n1.0\r\n");
+  WriteText(oldData_ + "ORDAXcarDat.txt", {"No.,Time,Total,Dist,AVE,MAX,Note"});
+  StartUp();
+  ASSERT_EQ(sink_.Errors, std::vector<std::string>{RefusedSettingsText({8})});
+  EXPECT_EQ(folders_.DataFolder, program_);
+  EXPECT_EQ(test::FileNames(oldData_), std::set<std::string>{"ORDAXcarDat.txt"});
+
+  marks_.AddMark(1, 2);
+  log_.LogEvent("<<TC>>", "", "", "", 0, 0);
+  dayTrack_.DayTrackCount = 1;
+  ASSERT_TRUE(
+      SaveFilesAtExit(folders_, settings_, s_, marks_, log_, dayTrack_, recovery_, clock_, sink_));
+  EXPECT_EQ(test::FileNames(oldData_), std::set<std::string>{"ORDAXcarDat.txt"});
+  EXPECT_TRUE(test::Exists(program_ + "QZ201105141730.dtb"));
+  EXPECT_EQ(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt"))[7], program_);
+}
+
+// The folder the settings name is missing (a USB stick not plugged in): the
+// run uses the program folder, says so on the GPS page, and the settings keep
+// the name for the next start, until another folder is chosen.
+TEST_F(DataFolderTest, AMissingDataFolderIsSaidAndKeptUntilAnotherIsChosen) {
+  const std::string stick = dir_ / "stick/";
+  WriteText(program_ + "ORDAXcarPrm.txt", {"1", "115200", "0", "1", "0", "0", "1", stick, "1.0"});
+  StartUp();
+  EXPECT_TRUE(sink_.Errors.empty());
+  EXPECT_EQ(folders_.DataFolder, program_);
+  EXPECT_EQ(DataPathCaption(folders_), stick + " がありません → " + program_);
+  std::string error;
+  ASSERT_TRUE(SaveSettingsFile(folders_, settings_, s_, error)) << error;
+  EXPECT_EQ(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt"))[7], stick);
+
+  chooser_.Answer = newData_;
+  ASSERT_TRUE(ButtonDataPathClick(chooser_, folders_, s_, results_, marks_, wayPoints_, log_,
+                                  recovery_, clock_, sink_));
+  EXPECT_EQ(DataPathCaption(folders_), newData_);
+  ASSERT_TRUE(SaveSettingsFile(folders_, settings_, s_, error)) << error;
+  EXPECT_EQ(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt"))[7], newData_);
+}
+
+// A folder name with a line break would split the settings file's line 8 in
+// two at the next exit: the chooser's answer is refused with a message.
+TEST_F(DataFolderTest, AChosenFolderWithALineBreakIsRefused) {
+  StartUp();
+  folders_.DataFolder = oldData_;
+  marks_.AddMark(1, 2);
+  const std::string broken = dir_.Sub("a\nb");
+  chooser_.Answer = broken;
+  EXPECT_FALSE(ButtonDataPathClick(chooser_, folders_, s_, results_, marks_, wayPoints_, log_,
+                                   recovery_, clock_, sink_));
+  EXPECT_EQ(folders_.DataFolder, oldData_);
+  EXPECT_EQ(sink_.Errors,
+            std::vector<std::string>{std::string(kUnusableFolderText) + dir_.Path() + "a\\nb/"});
+  EXPECT_TRUE(test::FileNames(oldData_).empty());
+  EXPECT_TRUE(test::FileNames(broken).empty());
 }
 
 }  // namespace

@@ -74,5 +74,16 @@ TEST_F(DataPageTest, DataFolderButtonShowsTheNewFolderAndTheExitWritesTheSetting
   EXPECT_TRUE(dialogs_.errors.empty());
 }
 
+TEST_F(DataPageTest, AMissingDataFolderIsSaidOnTheGpsPage) {
+  const std::string stick = dir_.File("stick") + "/";
+  QFile settings(QString::fromStdString(dir_.File("ORDAXcarPrm.txt")));
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  settings.write(("1\r\n115200\r\n0\r\n1\r\n0\r\n0\r\n1\r\n" + stick + "\r\n1.0\r\n").c_str());
+  settings.close();
+  Open();
+  EXPECT_EQ(Caption("PanelDataPath"), stick + " がありません → " + dir_.Path() + "/");
+  EXPECT_TRUE(dialogs_.errors.empty());
+}
+
 }  // namespace
 }  // namespace ordax::test

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "engine/nmea_line.h"
 #include "engine/requests.h"
 #include "replay/replay_clock.h"
 #include "replay/replay_output.h"
@@ -141,6 +142,8 @@ ReplaySession::ReplaySession(Config config, MessageSink& errors)
     : config_(std::move(config)),
       clock_(config_.StartDate, config_.Bias),
       session_(clock_, errors, config_.MapBaseUrl) {
+  if (config_.Zone) clock_.SetZone(config_.Zone);
+  clockBias_ = config_.Bias;
   session_.Csv().On = config_.Csv;
   session_.Regularity().SetBeeper(&sounds_);
   session_.Regularity().SetNotices(&sounds_);
@@ -217,7 +220,11 @@ ReplaySession::LineTime ReplaySession::TimeOfLine(std::size_t index) {
   LineTime t;
   t.Clock = IsClockLine(line);
   if (t.Clock) {
-    t.LocalMs = LocalMillisOfLine(line, config_.Bias);
+    if (config_.Zone && !zoneStarted_) {
+      zoneStarted_ = true;
+      StartZone(line);
+    }
+    t.LocalMs = LocalMillisOfLine(line, ClockBias());
     t.TimelineMs = timeline_.Place(t.LocalMs) + config_.LatencyMs;
   }
   placedIndex_ = index;
@@ -225,21 +232,53 @@ ReplaySession::LineTime ReplaySession::TimeOfLine(std::size_t index) {
   return t;
 }
 
+void ReplaySession::StartZone(std::string_view line) {
+  // The PC clock starts on DATE at the first line's time: the zone's offset in
+  // force then is what start-up takes in the car.
+  const int64_t utcMs = LocalMillisOfLine(line, 0);
+  const int64_t day = static_cast<int64_t>(std::floor(config_.StartDate)) - 25569;
+  int64_t utc = day * 86400 + utcMs / 1000;
+  Integer bias = static_cast<Integer>(config_.Zone(utc));
+  // The UTC day is the one before or after DATE when the offset takes the local
+  // time across midnight.
+  const int64_t localMs = utcMs - static_cast<int64_t>(bias) * 60000;
+  if (localMs >= kMsPerDay) utc -= 86400;
+  if (localMs < 0) utc += 86400;
+  bias = static_cast<Integer>(config_.Zone(utc));
+  clock_.SetBias(bias);
+  RallyState& s = session_.State();
+  const FixGuard guard(s);
+  s.TimeZoneBias = bias;
+}
+
+Integer ReplaySession::ClockBias() {
+  if (!config_.Zone) return config_.Bias;
+  // A PC clock on the zone moves with the offset as the engine does, a line
+  // later: the line that crosses the change reads the old one.
+  Integer bias = 0;
+  {
+    RallyState& s = session_.State();
+    const FixGuard guard(s);
+    bias = s.TimeZoneBias;
+  }
+  if (bias != clockBias_) offsetMoved_ = true;
+  clockBias_ = bias;
+  return bias;
+}
+
 bool ReplaySession::HasNext() {
   if (havePending_) return true;
   while (lines_ != nullptr) {
     std::string_view line;
     switch (lines_->Next(line)) {
-      case LineReader::Result::Line:
+      case SentenceReader::Result::Line:
         pending_.assign(line);
         havePending_ = true;
         return true;
-      case LineReader::Result::TooLong:
-        break;  // no sentence is that long: dropped, as the receive path drops it
-      case LineReader::Result::End:
+      case SentenceReader::Result::End:
         lines_ = nullptr;
         break;
-      case LineReader::Result::Failed:
+      case SentenceReader::Result::Failed:
         readFailed_ = true;
         lines_ = nullptr;
         break;
@@ -253,7 +292,7 @@ void ReplaySession::FeedNext() {
   // Stays valid until the next read: a dialog held open below feeds on, and
   // then this line has been fed and is not looked at again.
   const std::string_view line = pending_;
-  if (line.substr(0, 3) != "$GP") {
+  if (!IsGnssLine(line)) {
     next_ = index + 1;
     havePending_ = false;
     return;
@@ -264,6 +303,13 @@ void ReplaySession::FeedNext() {
     if (config_.Tick && !ticking_) {
       ticking_ = true;
       nextTickMs_ = nowMs_;
+    }
+    // The window's timer runs on regardless of the PC clock: a clock that the
+    // offset moved takes the ticks along rather than skipping or repeating an
+    // hour of them.
+    if (offsetMoved_) {
+      offsetMoved_ = false;
+      if (ticking_) nextTickMs_ = nowMs_;
     }
   }
   const int64_t lineMs = nowMs_;
@@ -276,13 +322,13 @@ void ReplaySession::FeedNext() {
   session_.ProcessSentence(line);
   // Without the tick, what the next tick would do with a finished path.
   if (!config_.Tick && !config_.DataFolder.empty()) session_.HandlePathSaveRequest();
-  // A dropped $GPRMC changes nothing to trace.
-  if (!config_.Trace.empty() && t.Clock && line.substr(0, 6) == "$GPRMC") {
+  // A dropped RMC changes nothing to trace.
+  if (!config_.Trace.empty() && t.Clock && FixSentenceOf(line) == FixSentence::Rmc) {
     PrintTraceLine(*out_, session_.State(), t.LocalMs, config_.Trace);
   }
 }
 
-bool ReplaySession::Run(LineReader& lines, std::ostream& out) {
+bool ReplaySession::Run(SentenceReader& lines, std::ostream& out) {
   lines_ = &lines;
   next_ = 0;
   out_ = &out;

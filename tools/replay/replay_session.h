@@ -39,6 +39,9 @@ class ReplaySession {
  public:
   struct Config {
     Integer Bias = 0;
+    // The time zone that the bias follows across the receiver's dates, as the
+    // PC clock's does in the car; none keeps Bias.
+    ManualClock::Zone Zone;
     Timestamp StartDate = 0;  // local date, time of day zero
     int LatencyMs = 0;
     std::string MapBaseUrl;
@@ -61,15 +64,17 @@ class ReplaySession {
   void SaveAtExit();
 
   // The input lines, read as they are needed, so memory stays flat whatever
-  // the input's length. Lines beginning "$GP" go to the sentence processor,
-  // "#" comments and everything else are dropped; a line longer than any
-  // sentence is dropped as the receive path drops it. The actions and ticks due by a line's clock
-  // reading run first, in time order. A dialog an action keeps open with wait= goes on feeding
-  // lines and ticks (no actions) until it closes. With trace fields, each $GPRMC writes one line to
-  // `out`; with panels, so does each "show". A beep of the regularity zone writes
-  // "--- beep hh:mm:ss.sss", an entry refused with a message "--- message
-  // hh:mm:ss.sss TEXT". Returns false when the input failed to read on.
-  bool Run(LineReader& lines, std::ostream& out);
+  // the input's length, and cut as the car's receive path cuts them. Lines of
+  // the GNSS talkers ("$GP", "$GN", ...) go to the sentence processor, as the
+  // receive path hands them on; "#" comments and everything else are dropped.
+  // The actions and ticks due by a line's clock reading run first, in time
+  // order. A dialog an action keeps open with wait= goes on feeding lines and
+  // ticks (no actions) until it closes. With trace fields, each RMC writes one
+  // line to `out`; with panels, so does each "show". A beep of the regularity
+  // zone writes "--- beep hh:mm:ss.sss", an entry refused with a message
+  // "--- message hh:mm:ss.sss TEXT". Returns false when the input failed to
+  // read on.
+  bool Run(SentenceReader& lines, std::ostream& out);
 
   // The actions whose time the clock never reached.
   std::span<const Action> Pending() const;
@@ -104,7 +109,7 @@ class ReplaySession {
   };
   void PrintEvent(std::string_view what, std::string_view text);
   struct LineTime {
-    bool Clock = false;      // a $GPRMC or $GPGGA: the line moves the clock
+    bool Clock = false;      // an RMC or GGA: the line moves the clock
     int64_t LocalMs = 0;     // its time field, local
     int64_t TimelineMs = 0;  // where the clock reads at it
   };
@@ -117,6 +122,10 @@ class ReplaySession {
   void RunUpTo(int64_t timelineMs);
   // The dialog of `a` stays open until `closeMs`: lines and ticks go on.
   void HoldDialog(const Action& a);
+  // With a zone: the bias at the first line, as start-up takes it.
+  void StartZone(std::string_view line);
+  // The bias the simulated PC clock reads a line's time with.
+  Integer ClockBias();
 
   Config config_;
   ManualClock clock_;
@@ -127,7 +136,7 @@ class ReplaySession {
   bool ticking_ = false;  // from the first clock reading on
   int64_t nextTickMs_ = 0;
   ReplayMemo memo_;
-  LineReader* lines_ = nullptr;  // until the input ends
+  SentenceReader* lines_ = nullptr;  // until the input ends
   bool readFailed_ = false;
   std::string pending_;  // the next line to feed, while havePending_
   bool havePending_ = false;
@@ -135,7 +144,10 @@ class ReplaySession {
   std::ostream* out_ = nullptr;
   std::size_t placedIndex_ = static_cast<std::size_t>(-1);
   LineTime placed_;
-  bool modal_ = false;  // a dialog is open: no action runs
+  bool modal_ = false;        // a dialog is open: no action runs
+  Integer clockBias_ = 0;     // what the clock read the last line with
+  bool offsetMoved_ = false;  // ... and it differs from the one before
+  bool zoneStarted_ = false;
   std::vector<std::string> notes_;
   Sounds sounds_{*this};
 };
