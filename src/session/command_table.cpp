@@ -3,20 +3,20 @@
 #include <array>
 #include <optional>
 
+#include "commands/map_edits.h"
+#include "commands/map_mark_commands.h"
+#include "commands/map_range.h"
+#include "commands/recce_commands.h"
+#include "commands/reference_lookup.h"
+#include "commands/reference_reset.h"
+#include "commands/results_commands.h"
+#include "commands/rule_set.h"
+#include "commands/ss_edits.h"
+#include "commands/ss_finish.h"
+#include "commands/ss_start.h"
+#include "commands/tc_command.h"
+#include "commands/tc_edits.h"
 #include "session/trip_session.h"
-#include "stage/map_edits.h"
-#include "stage/map_mark_commands.h"
-#include "stage/map_range.h"
-#include "stage/recce_commands.h"
-#include "stage/reference_lookup.h"
-#include "stage/reference_reset.h"
-#include "stage/results_commands.h"
-#include "stage/rule_set.h"
-#include "stage/ss_edits.h"
-#include "stage/ss_finish.h"
-#include "stage/ss_start.h"
-#include "stage/tc_command.h"
-#include "stage/tc_edits.h"
 
 namespace ordax {
 

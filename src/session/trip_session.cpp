@@ -1,11 +1,11 @@
 #include "session/trip_session.h"
 
+#include "commands/rule_set.h"
 #include "engine/map_link.h"
 #include "engine/startup.h"
 #include "session/data_folder.h"
 #include "session/link_buttons.h"
 #include "session/startup_exit_files.h"
-#include "stage/rule_set.h"
 
 namespace ordax {
 

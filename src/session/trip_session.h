@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "commands/command_context.h"
+#include "commands/keypad_form.h"
 #include "display/cycle_timer.h"
 #include "display/display_refresh.h"
 #include "display/head_up_switch.h"
@@ -29,8 +31,6 @@
 #include "session/command_table.h"
 #include "session/path_save_request.h"
 #include "session/recovery_copy.h"
-#include "stage/keypad_form.h"
-#include "stage/stage_context.h"
 
 namespace ordax {
 
@@ -124,7 +124,7 @@ class TripSession {
   bool RunCommand(Gesture what, std::string_view control, int row, KeypadHost& keypad,
                   Confirmation& ask);
   // What the commands work on.
-  StageContext& Stage() { return stage_; }
+  CommandContext& Stage() { return stage_; }
 
   // The count-direction buttons.
   bool SpeedButtonPlusClick();
@@ -181,7 +181,7 @@ class TripSession {
   HeadUpSwitch headUp_;
   TripPopup popup_;
   PageSwitch pages_;
-  StageContext stage_;
+  CommandContext stage_;
 };
 
 }  // namespace ordax

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "stage/map_factor_calculator.h"
-#include "stage/value_form.h"
+#include "commands/map_factor_calculator.h"
+#include "commands/value_form.h"
 #include "ui/keypad_panel.h"
 #include "ui/panel_label.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/keypad_form.h"
+#include "commands/value_form.h"
 #include "keypad_presses.h"
-#include "stage/keypad_form.h"
-#include "stage/value_form.h"
 #include "ui/keypad_host.h"
 #include "ui/keypad_panel.h"
 #include "ui/ok_bottom_dlg.h"

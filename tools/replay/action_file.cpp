@@ -4,13 +4,13 @@
 #include <optional>
 #include <type_traits>
 
+#include "commands/form_key_down.h"
 #include "display/pages.h"
 #include "engine/text.h"
 #include "replay/nmea_input.h"
 #include "replay/quoted_text.h"
 #include "replay/replay_clock.h"
 #include "results/results_table.h"
-#include "stage/form_key_down.h"
 
 namespace ordax {
 

@@ -2,12 +2,12 @@
 
 #include <mutex>
 
+#include "commands/form_key_down.h"
+#include "commands/map_factor_calculator.h"
+#include "commands/value_form.h"
 #include "engine/requests.h"
 #include "replay/replay_clock.h"
 #include "replay/replay_output.h"
-#include "stage/form_key_down.h"
-#include "stage/map_factor_calculator.h"
-#include "stage/value_form.h"
 
 namespace ordax {
 

@@ -1,0 +1,78 @@
+#include "commands/key_table.h"
+
+#include <array>
+
+#include "display/pages.h"
+
+namespace ordax {
+
+bool ModifiersFit(ModifierRule rule, KeyModifiers held) {
+  switch (rule) {
+    case ModifierRule::Any:
+      return true;
+    case ModifierRule::CtrlOnly:
+      return held == kModCtrl;
+    case ModifierRule::CtrlShiftOnly:
+      return held == (kModCtrl | kModShift);
+    case ModifierRule::CtrlAndAlt:
+      return (held & (kModCtrl | kModAlt)) == (kModCtrl | kModAlt);
+  }
+  return false;
+}
+
+namespace {
+
+using enum ModifierRule;
+constexpr int kAll = KeyRow::kEveryPage;
+
+constexpr KeyCommand Press(std::string_view control) {
+  return {control, Gesture::Press};
+}
+constexpr KeyCommand DblClick(std::string_view control) {
+  return {control, Gesture::DblClick};
+}
+
+constexpr std::array kRows = {
+    // Every page: the counting direction, then the map range.
+    KeyRow{vk::kOemPlus, CtrlShiftOnly, kAll, Press("SpeedButtonPlus")},
+    KeyRow{vk::kOemMinus, CtrlShiftOnly, kAll, Press("SpeedButtonMinus")},
+    KeyRow{'N', CtrlShiftOnly, kAll, Press("SpeedButtonNeutral")},
+    KeyRow{'W', Any, kAll, Press("SpeedButtonW")},
+    KeyRow{'Z', Any, kAll, Press("SpeedButtonZ")},
+
+    // "Stg".
+    KeyRow{'P', CtrlOnly, kPageStg, DblClick("PanelTrgMap")},
+    KeyRow{'S', Any, kPageStg, Press("SpeedButtonSta")},
+    KeyRow{'F', Any, kPageStg, Press("SpeedButtonFin")},
+    KeyRow{vk::kReturn, Any, kPageStg, Press("SpeedButtonFin")},
+    KeyRow{'C', CtrlAndAlt, kPageStg, Press("SpeedButtonFin")},
+    KeyRow{'T', Any, kPageStg, Press("SpeedButtonTc")},
+    KeyRow{'M', Any, kPageStg, Press("SpeedButtonSsMap")},
+    KeyRow{'Q', Any, kPageStg, Press("SpeedButtonSsMap")},
+    KeyRow{vk::kSpace, Any, kPageStg, Press("SpeedButtonMark")},
+    KeyRow{'A', CtrlOnly, kPageStg, DblClick("PanelSSsta")},
+    KeyRow{'D', CtrlOnly, kPageStg, DblClick("PanelSSdist")},
+    KeyRow{'E', CtrlOnly, kPageStg, DblClick("PanelSStm")},
+    KeyRow{'I', CtrlOnly, kPageStg, DblClick("PanelTrgDist")},
+    KeyRow{'L', CtrlOnly, kPageStg, DblClick("PanelTcSta")},
+    KeyRow{'R', CtrlOnly, kPageStg, DblClick("PanelTrgTm")},
+
+    // "Recc". The run start sets the map range to 200 itself, also when the
+    // run does not start.
+    KeyRow{'P', CtrlOnly, kPageRecc, DblClick("PanelTrgMap2")},
+    KeyRow{'S', Any, kPageRecc, Press("SpeedButtonSsSta2")},
+    KeyRow{'F', Any, kPageRecc, Press("SpeedButtonSsFin2")},
+    KeyRow{vk::kReturn, Any, kPageRecc, Press("SpeedButtonSsFin2")},
+    KeyRow{'M', Any, kPageRecc, Press("SpeedButtonReccMap")},
+    KeyRow{vk::kSpace, Any, kPageRecc, Press("SpeedButtonTrip")},
+    KeyRow{'Q', Any, kPageRecc, Press("SpeedButtonTrip")},
+    KeyRow{'C', CtrlAndAlt, kPageRecc, Press("SpeedButtonTrip")},
+};
+
+}  // namespace
+
+std::span<const KeyRow> KeyTable() {
+  return kRows;
+}
+
+}  // namespace ordax

@@ -1,0 +1,78 @@
+#include "commands/reference_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include "command_rig.h"
+#include "commands/recce_commands.h"
+#include "commands/reference_reset.h"
+#include "commands/ss_start.h"
+#include "engine/text.h"
+#include "files/path_record_codec.h"
+#include "support/file_test_support.h"
+
+namespace ordax {
+namespace {
+
+constexpr Extended kLat = 35.3L, kLon = 137.1L;
+
+// A reference file of `n` records starting at the car.
+void WriteReference(const test::TempFolder& dir, std::size_t n) {
+  std::string bytes(n * 128, '\0');
+  for (std::size_t i = 0; i < n; ++i) {
+    PathRecord r;
+    r.Lat = kLat + static_cast<Extended>(i) * 0.00001L;
+    r.Lon = kLon;
+    EncodePathRecord(r, reinterpret_cast<unsigned char*>(bytes.data()) + i * 128);
+  }
+  test::WriteBytes(
+      dir / Format("PTH_%.9d%.10d.dtb", TruncToInt(kLat * 10000000), TruncToInt(kLon * 10000000)),
+      bytes);
+}
+
+class ReferenceLookup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig.Files.DataFolder = dir.Path();
+    rig.State.GpsLat = kLat;
+    rig.State.GpsLon = kLon;
+    rig.At(10, 5, 20);
+  }
+  test::TempFolder dir;
+  test::CommandRig rig;
+};
+
+TEST_F(ReferenceLookup, SsStartLoadsTheReferenceWhetherOrNotTheStageStartedMeanwhile) {
+  WriteReference(dir, 25);
+  for (const bool race : {false, true}) {
+    SCOPED_TRACE(race ? "stage started meanwhile" : "values taken");
+    Panel11DblClick(*rig.Reference);
+    rig.State.SsPhase = 0;
+    const KeypadForm form = *BeginSpeedButtonStaClick(rig.Ctx);
+    EXPECT_EQ(rig.Reference->RefCount, 0);  // not before the dialog
+    if (race) rig.State.SsPhase = 2;
+    EndSpeedButtonStaClick(rig.Ctx, form);
+    EXPECT_EQ(rig.Reference->RefCount, 25);
+  }
+}
+
+TEST_F(ReferenceLookup, RecceStartTheStageMapAndTheResetPanel) {
+  WriteReference(dir, 12);
+  ASSERT_TRUE(SpeedButtonSsSta2Click(rig.Ctx));
+  EXPECT_EQ(rig.Reference->RefCount, 12);
+  rig.Reference->RefIndex = 5;
+  Panel11DblClick(*rig.Reference);
+  EXPECT_EQ(rig.Reference->RefCount, 0);
+  EXPECT_EQ(rig.Reference->RefIndex, 0);
+  LoadReferenceHere(rig.Ctx);
+  EXPECT_EQ(rig.Reference->RefCount, 12);
+}
+
+TEST_F(ReferenceLookup, WithoutADataFolderNothingIsSearched) {
+  rig.Files.DataFolder.clear();
+  LoadReferenceHere(rig.Ctx);
+  EXPECT_EQ(rig.Reference->RefCount, 0);
+  EXPECT_TRUE(rig.Errors.Shown.empty());
+}
+
+}  // namespace
+}  // namespace ordax
