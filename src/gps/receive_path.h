@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "gps/line_assembler.h"
+#include "engine/line_assembler.h"
 #include "gps/main_thread.h"
 
 namespace ordax {

@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <fstream>
 
+#include "engine/line_assembler.h"
 #include "gps/command_frame.h"
-#include "gps/line_assembler.h"
 #include "sim_fixture.h"
 #include "support/nmea_captures.h"
 

@@ -1,4 +1,4 @@
-#include "gps/line_assembler.h"
+#include "engine/line_assembler.h"
 
 #include <gtest/gtest.h>
 
