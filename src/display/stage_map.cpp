@@ -3,7 +3,6 @@
 #include "display/map_geometry.h"
 #include "display/reference_search.h"
 #include "display/stage_map_drawing.h"
-#include "files/reference_path_file.h"
 
 namespace ordax {
 
@@ -25,19 +24,6 @@ void StageMap::DrawStageMap(MapBox box) {
   SearchReference(ref_, g);
   BuildStageMap(snapshot_, g, ways_, ref_, buttonFace_, list_);
   canvas_.Paint(box, list_);
-}
-
-void PaintBoxSSDblClick(RallyState& state, ReferencePath& ref, const std::string& dataFolder,
-                        MessageSink& errors) {
-  Extended lat = 0, lon = 0, radius = 0;
-  {
-    FixGuard lock(state);
-    lat = state.GpsLat;
-    lon = state.GpsLon;
-    radius = state.EarthRadius;
-  }
-  std::string error;
-  if (!LoadReferencePath(ref, dataFolder, lat, lon, radius, error)) errors.ShowError(error);
 }
 
 }  // namespace ordax

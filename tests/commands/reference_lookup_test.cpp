@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "command_rig.h"
 #include "commands/recce_commands.h"
 #include "commands/reference_reset.h"
@@ -65,6 +67,30 @@ TEST_F(ReferenceLookup, RecceStartTheStageMapAndTheResetPanel) {
   EXPECT_EQ(rig.Reference->RefIndex, 0);
   LoadReferenceHere(rig.Ctx);
   EXPECT_EQ(rig.Reference->RefCount, 12);
+}
+
+TEST_F(ReferenceLookup, MapDoubleClickLoadsOnceAndShowsAFileThatCannotBeRead) {
+  WriteReference(dir, 30);
+  test::ShownErrors errors;
+  PaintBoxSSDblClick(rig.State, *rig.Reference, dir.Path(), errors);
+  EXPECT_TRUE(errors.Shown.empty());
+  EXPECT_EQ(rig.Reference->RefCount, 30);
+
+  // Once loaded, a double click changes nothing.
+  rig.Reference->RefIndex = 4;
+  PaintBoxSSDblClick(rig.State, *rig.Reference, dir.Path(), errors);
+  EXPECT_EQ(rig.Reference->RefIndex, 4);
+
+  // A reference file that cannot be read: its error is shown, nothing loads.
+  test::TempFolder bad;
+  const std::string name =
+      Format("PTH_%.9d%.10d.dtb", TruncToInt(kLat * 10000000), TruncToInt(kLon * 10000000));
+  std::filesystem::create_symlink("/proc/self/mem", bad / name);
+  ReferencePath none;
+  PaintBoxSSDblClick(rig.State, none, bad.Path(), errors);
+  EXPECT_EQ(none.RefCount, 0);
+  ASSERT_EQ(errors.Shown.size(), 1u);
+  EXPECT_NE(errors.Shown[0].find(name), std::string::npos);
 }
 
 TEST_F(ReferenceLookup, WithoutADataFolderNothingIsSearched) {
