@@ -2,8 +2,8 @@
 
 #include "commands/entry_rules.h"
 #include "commands/value_form.h"
+#include "display/panel_text.h"
 #include "engine/text.h"
-#include "files/settings_file.h"
 
 namespace ordax {
 

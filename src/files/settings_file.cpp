@@ -52,8 +52,4 @@ bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallySta
   return WriteTextLines(folders.ProgramFolder + std::string(kSettingsFileName), lines, error);
 }
 
-std::string MapKCaption(Extended mapK) {
-  return Format("K=%.6f", mapK);
-}
-
 }  // namespace ordax

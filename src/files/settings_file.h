@@ -30,7 +30,4 @@ bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::
 bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallyState& s,
                       std::string& error);
 
-// The text of LabelMapK and LabelMapK2.
-std::string MapKCaption(Extended mapK);
-
 }  // namespace ordax

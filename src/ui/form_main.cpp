@@ -18,6 +18,7 @@
 #include <exception>
 #include <set>
 
+#include "display/panel_text.h"
 #include "files/settings_file.h"
 #include "results/results_buttons.h"
 #include "session/trip_session.h"

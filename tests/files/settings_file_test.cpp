@@ -118,9 +118,5 @@ TEST_F(SettingsFileTest, SavesNineLinesAndAVanishedFolderComesBackAsProgramFolde
   EXPECT_EQ(lines, expected);
 }
 
-TEST_F(SettingsFileTest, MapKCaption) {
-  EXPECT_EQ(MapKCaption(1.0L), "K=1.000000");
-}
-
 }  // namespace
 }  // namespace ordax
