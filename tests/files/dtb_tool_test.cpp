@@ -14,8 +14,6 @@
 #include "support/run_tool.h"
 #include "support/stream_tool.h"
 
-#ifdef ORDAX_DTB_TOOL
-
 namespace ordax {
 namespace {
 
@@ -198,5 +196,3 @@ TEST(DtbTool, StreamsEndlessInputInFlatMemory) {
 
 }  // namespace
 }  // namespace ordax
-
-#endif

@@ -18,8 +18,6 @@
 #include "support/nmea_captures.h"
 #include "support/run_tool.h"
 
-#ifdef ORDAX_DTB_TOOL
-
 namespace ordax {
 namespace {
 
@@ -143,5 +141,3 @@ TEST_F(RealDriveFilesTest, StoredFilesReadBackWithTheFileTool) {
 
 }  // namespace
 }  // namespace ordax
-
-#endif
