@@ -55,12 +55,6 @@ void ViewSet::SetVisible(Id id, bool visible) {
   Touch(id);
 }
 
-void ViewSet::SetEnabled(Id id, bool enabled) {
-  if (controls_[id].View.Enabled == enabled) return;
-  controls_[id].View.Enabled = enabled;
-  Touch(id);
-}
-
 void ViewSet::SetDown(Id id, bool down) {
   if (controls_[id].View.Down == down) return;
   controls_[id].View.Down = down;

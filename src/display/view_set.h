@@ -68,7 +68,6 @@ class ViewSet {
   void SetColor(Id id, Rgb color);
   void SetBackground(Id id, Rgb color);
   void SetVisible(Id id, bool visible);
-  void SetEnabled(Id id, bool enabled);
   void SetDown(Id id, bool down);
   void SetBevel(Id id, Bevel bevel);
 

@@ -26,15 +26,6 @@ FeedRecord DecodeFeedRecord(const unsigned char* in) {
   return r;
 }
 
-FeedHeader DecodeFeedHeader(const unsigned char* in) {
-  FeedHeader h;
-  h.LastHour = GetInt32Le(in + kFeedLastHourOffset);
-  h.LastMinute = GetInt32Le(in + kFeedLastMinuteOffset);
-  h.WriteIndex = GetInt32Le(in + kFeedWriteIndexOffset);
-  h.Capacity = GetInt32Le(in + kFeedCapacityOffset);
-  return h;
-}
-
 double FeedTimeOfDay(int hour, int minute, int second) {
   return (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
 }

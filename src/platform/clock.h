@@ -39,7 +39,6 @@ class ManualClock final : public Clock {
   int TimeZoneBias() override { return bias_; }
 
   void Set(Timestamp now) { now_ = now; }
-  void SetBias(int bias) { bias_ = bias; }
   int SetCount() const { return setCount_; }
 
  private:
