@@ -55,7 +55,6 @@ namespace ordax {
 namespace {
 
 constexpr int kRateHz = 5;
-constexpr int kDaySeconds = 86400;
 // The first fixes set up the geometry and give the strings their capacity.
 constexpr std::size_t kWarmUpSentences = 100;
 
@@ -88,7 +87,7 @@ const SyntheticDay& Day() {
     const double speed = 60 / 3.6;
     const Timestamp date = EncodeDate(2024, 5, 18);
     std::vector<std::size_t> ends;
-    for (int k = 0; k < kDaySeconds * kRateHz; ++k) {
+    for (int k = 0; k < kSecondsPerDay * kRateHz; ++k) {
       const int ms = k * (1000 / kRateHz);
       const double angle = speed * ms / 1000 / radius;
       const double lat = 35.3 + radius * std::sin(angle) / 6367444.5 * 180 / pi;
@@ -101,7 +100,7 @@ const SyntheticDay& Day() {
       Coordinate(la, sizeof la, lat, 2);
       Coordinate(lo, sizeof lo, lon, 3);
       std::snprintf(body, sizeof body, "GPRMC,%s,A,%s,N,%s,E,%.2f,%.2f,180524,,,A", time, la, lo,
-                    speed * 3.6 / 1.852, course);
+                    speed * 3.6 / static_cast<double>(kKmhPerKnot), course);
       d.text += Checksummed(body);
       ends.push_back(d.text.size());
       std::snprintf(body, sizeof body, "GPGGA,%s,%s,N,%s,E,1,09,0.9,%.1f,M,38.3,M,,", time, la, lo,
@@ -109,7 +108,7 @@ const SyntheticDay& Day() {
       d.text += Checksummed(body);
       ends.push_back(d.text.size());
       // UTC+9; the PC clock runs on through local midnight.
-      const Timestamp now = date + (ms + 9 * 3600000.0) / 86400000.0;
+      const Timestamp now = date + (ms + 9 * 3600000.0) / kMsPerDay;
       d.now.push_back(now);
       d.now.push_back(now);
     }

@@ -62,7 +62,7 @@ Extended ReadDistance(std::string_view text) {
 void SetDueTimeAtTc(const FixGuard& g) {
   RallyData& s = g.State();
   s.TcDueTime = s.TcStartTime + s.TcTime;
-  if (s.TcDueTime >= 86400) s.TcDueTime -= 86400;
+  if (s.TcDueTime >= kSecondsPerDay) s.TcDueTime -= kSecondsPerDay;
   s.TcTimeHour = WholeHours(s.TcTime);
   s.TcTimeMin = WholeMinutesAfter(s.TcTime, s.TcTimeHour);
   s.TcDueHour = WholeHours(s.TcDueTime);

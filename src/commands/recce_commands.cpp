@@ -14,8 +14,8 @@ bool SpeedButtonSsSta2Click(CommandContext& ctx) {
     const FixGuard guard(ctx.State);
     RallyData& s = ctx.State;
     s.StageMapScale = 200;
-    if (!s.GpsConnected || s.ReccOn != 0 || s.SsPhase != 0) return false;
-    s.ReccOn = 1;
+    if (!s.GpsConnected || s.ReccOn != kReccOff || s.SsPhase != kSsLiaison) return false;
+    s.ReccOn = kReccRunning;
     s.ReccTrip = 0;
     s.PathCount = 0;
     SampleReccPoint(s, ctx.Path, now);
@@ -34,7 +34,7 @@ bool SpeedButtonSsFin2Click(CommandContext& ctx) {
   const Timestamp now = ctx.PcClock.Now();
   const FixGuard guard(ctx.State);
   RallyData& s = ctx.State;
-  if (!s.GpsConnected || s.ReccOn != 1) return false;
+  if (!s.GpsConnected || s.ReccOn != kReccRunning) return false;
   s.StageMapScale = 500;
   RequestReccFinish(guard, now);
   StartFlash(guard, ctx.View, "SpeedButtonSsFin2", &RallyData::ReccFinButtonCount, false);

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kSsReplaceTag = "<<SS(replace)>>";
 
 bool StageArmed(const RallyData& s) {
-  return s.GpsConnected && s.SsPhase == 1;
+  return s.GpsConnected && s.SsPhase == kSsArmed;
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ std::optional<KeypadForm> BeginPanelSSstaDblClick(CommandContext& c) {
 void EndPanelSSstaDblClick(CommandContext& c, const KeypadForm& form) {
   const FixGuard g(c.State);
   RallyState& s = c.State;
-  if (s.SsPhase == 2) return;
+  if (s.SsPhase == kSsRunning) return;
   const HourMinuteEntry e = ReadHourMinute(form.Text(kValueEdit));
   s.SsStartHour = e.Hour;
   s.SsStartMin = e.Minute;

@@ -10,7 +10,7 @@ bool SpeedButtonFinClick(CommandContext& ctx) {
   const Timestamp now = ctx.PcClock.Now();
   const FixGuard guard(ctx.State);
   RallyData& s = ctx.State;
-  if (!s.GpsConnected || s.SsPhase != 2) return false;
+  if (!s.GpsConnected || s.SsPhase != kSsRunning) return false;
   s.StageMapScale = 500;
   StartSsPanelFlash(guard, ctx.View, "Finish", kBlue);
   RequestSsFinish(guard, now);

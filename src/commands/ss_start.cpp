@@ -65,9 +65,9 @@ std::optional<KeypadForm> BeginSpeedButtonStaClick(CommandContext& ctx) {
   const Timestamp now = ctx.PcClock.Now();
   const FixGuard guard(ctx.State);
   RallyData& s = ctx.State;
-  if (!s.GpsConnected || s.SsPhase == 2 || s.ReccOn != 0) return std::nullopt;
+  if (!s.GpsConnected || s.SsPhase == kSsRunning || s.ReccOn != kReccOff) return std::nullopt;
   s.StageMapScale = 200;
-  s.SsPhase = 1;
+  s.SsPhase = kSsArmed;
   const HourMinute start = ProposedStart(s);
   s.SsStartHour = start.Hour;
   s.SsStartMin = start.Minute;
@@ -94,7 +94,7 @@ void EndSpeedButtonStaClick(CommandContext& ctx, const KeypadForm& form) {
     RallyData& s = ctx.State;
     // The stage may have started at the proposed minute while the dialog was
     // open; its start is fixed then and the typed values are too late.
-    if (s.SsPhase != 2) {
+    if (s.SsPhase != kSsRunning) {
       const HourMinuteEntry start = ReadHourMinute(form.Text("EditSsSta"));
       s.SsStartHour = start.Hour;
       s.SsStartMin = start.Minute;

@@ -11,9 +11,9 @@ std::optional<KeypadForm> BeginSpeedButtonTcClick(CommandContext& ctx) {
   const Timestamp now = ctx.PcClock.Now();
   const FixGuard guard(ctx.State);
   RallyData& s = ctx.State;
-  if (!s.GpsConnected || s.SsPhase == 2) return std::nullopt;
+  if (!s.GpsConnected || s.SsPhase == kSsRunning) return std::nullopt;
   if (s.StageMapScale < 500) s.StageMapScale = 500;
-  s.SsPhase = 0;
+  s.SsPhase = kSsLiaison;
   s.TcStartHour = s.GpsHour;
   s.TcStartMin = s.GpsMin;
   s.TcStartTime = 3600.0L * s.TcStartHour + 60.0L * s.TcStartMin;

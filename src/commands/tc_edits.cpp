@@ -20,7 +20,7 @@ void LogTcReplace(const FixGuard& g, EventLog& log) {
 std::optional<KeypadForm> BeginPanelTcStaDblClick(CommandContext& c) {
   const FixGuard g(c.State);
   const RallyState& s = c.State;
-  if (!s.GpsConnected || (s.FiaRules && s.SsPhase == 2)) return std::nullopt;
+  if (!s.GpsConnected || (s.FiaRules && s.SsPhase == kSsRunning)) return std::nullopt;
   return ValueForm("TC Start", "HNN", HourMinuteText(s.TcStartHour, s.TcStartMin));
 }
 

@@ -6,7 +6,7 @@ namespace ordax {
 
 bool StartArmedStage(const FixGuard& g, Recorder& rec, DirectionButtons& buttons, Timestamp now) {
   RallyData& s = g.State();
-  if (s.SsPhase != 1 || s.GpsHour != s.SsStartHour || s.GpsMin != s.SsStartMin) return false;
+  if (s.SsPhase != kSsArmed || s.GpsHour != s.SsStartHour || s.GpsMin != s.SsStartMin) return false;
   s.SsTrip = 0;
   s.MapTrip = 0;
   if (s.FiaRules) s.TcTrip = 0;
@@ -23,7 +23,7 @@ bool StartArmedStage(const FixGuard& g, Recorder& rec, DirectionButtons& buttons
                "SS SAT", s.SsStartLat, s.SsStartLon);
   s.PathCount = 0;
   rec.SampleSsPoint(g, now);
-  s.SsPhase = 2;
+  s.SsPhase = kSsRunning;
   return true;
 }
 

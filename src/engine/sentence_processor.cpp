@@ -157,7 +157,7 @@ void TripMeter(RallyData& s, Extended S, Integer dir) {
   } else {
     AddCounted(s.Trip, S, dir);
   }
-  if (s.Trip > 100) s.Trip -= 100;
+  if (s.Trip > kTripWrapKm) s.Trip -= kTripWrapKm;
 }
 
 // 8. Stage running: top speed and the path.
@@ -172,7 +172,7 @@ void CheckTopSpeed(RallyData& s) {
 }
 void StageRunning(const FixGuard& g, Recorder& rec, Timestamp now) {
   RallyState& s = g.State();
-  if (s.SsPhase == 2 && !s.SsFinRequest) {
+  if (s.SsPhase == kSsRunning && !s.SsFinRequest) {
     CheckTopSpeed(s);
     rec.SampleSsPoint(g, now);
   }
@@ -183,7 +183,7 @@ void StageRunning(const FixGuard& g, Recorder& rec, Timestamp now) {
 void StageFinish(const FixGuard& g, Recorder& rec, Timestamp now, Extended& S, Integer dir) {
   RallyState& s = g.State();
   s.SsFinRequest = false;
-  s.SsPhase = 0;
+  s.SsPhase = kSsLiaison;
   const Extended f = EventFraction(s.SsFinPressTime, s.PrevFixTime, s.FixTime);
   const Extended before = S * f;
   const Extended after = S * (1 - f);
@@ -193,11 +193,11 @@ void StageFinish(const FixGuard& g, Recorder& rec, Timestamp now, Extended& S, I
   s.SsFinLon = EventLon(s, f);
 
   const Extended x = (1 - f) * dt;
-  Extended t = s.GpsTime >= x ? s.GpsTime - x : s.GpsTime + 86400 - x;
-  if (t < s.SsStartTime) t += 86400;
+  Extended t = s.GpsTime >= x ? s.GpsTime - x : s.GpsTime + kSecondsPerDay - x;
+  if (t < s.SsStartTime) t += kSecondsPerDay;
   s.SsTime = RoundTenth(t - s.SsStartTime);
   s.SsFinTime = RoundTenth(s.SsStartTime + s.SsTime);
-  if (s.SsFinTime > 86400) s.SsFinTime -= 86400;
+  if (s.SsFinTime > kSecondsPerDay) s.SsFinTime -= kSecondsPerDay;
 
   if (!s.FiaRules) {
     // The next liaison starts at the next whole minute after the finish.
@@ -249,9 +249,9 @@ void StageFinish(const FixGuard& g, Recorder& rec, Timestamp now, Extended& S, I
 
 // 10. Stage and TC trips by the phase after the finish.
 void StageAndTcTrips(RallyData& s, Extended S, Integer dir) {
-  if (s.SsPhase == 0) {
+  if (s.SsPhase == kSsLiaison) {
     AddCounted(s.TcTrip, S, dir);
-  } else if (s.SsPhase == 2) {
+  } else if (s.SsPhase == kSsRunning) {
     AddCounted(s.SsTrip, S, dir);
     if (s.FiaRules) AddCounted(s.TcTrip, S, dir);
   }
@@ -260,7 +260,7 @@ void StageAndTcTrips(RallyData& s, Extended S, Integer dir) {
 // 12. Recce finish, with the fraction cut to tenths.
 void ReccFinish(RallyData& s, Recorder& rec, Extended S, Integer dir) {
   s.ReccFinRequest = false;
-  s.ReccOn = 0;
+  s.ReccOn = kReccOff;
   Extended f = EventFraction(s.ReccFinPressTime, s.PrevFixTime, s.FixTime);
   if (s.ReccFinPressTime >= s.PrevFixTime && s.ReccFinPressTime < s.FixTime) {
     f = static_cast<Extended>(TruncToInt(f * 10)) / 10;
@@ -341,8 +341,8 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
 
   KeepCurPos(now);
 
-  s_.GpsSpeed = ReadNumber(f[7]) * 1.852L;
-  if (s_.GpsSpeed < 2.0L) s_.GpsSpeed = 0;
+  s_.GpsSpeed = ReadNumber(f[7]) * kKmhPerKnot;
+  if (s_.GpsSpeed < kStandstillKmh) s_.GpsSpeed = 0;
   s_.GpsHeading = ReadNumber(f[8]);
   const std::string_view mode = f.Count() > 12 ? f[12] : f[11];
   AssignIfChanged(s_.GpsMode, mode.substr(0, 1));
@@ -384,7 +384,7 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
   StepBetweenFixes(s, lat, lon);
 
   // 2. Simulation makes the meters run without moving.
-  if (s.CheckBoxTest) s.StepDist = 0.0025L;
+  if (s.CheckBoxTest) s.StepDist = kSimulatedStepKm;
 
   // 3. The totalisers count every step, in every direction.
   s.TotalTrip1 += s.StepDist;
@@ -402,13 +402,13 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
   StageAndTcTrips(s, S, dir);
 
   // 11. Recce path, before this step is added to the recce trip.
-  if (s.ReccOn == 1) rec_.SampleReccPoint(g, now);
+  if (s.ReccOn == kReccRunning) rec_.SampleReccPoint(g, now);
 
   // 12. Recce finish.
   if (s.ReccFinRequest) ReccFinish(s, rec_, S, dir);
 
   // 13. Recce trip.
-  if (s.ReccOn == 1) AddCounted(s.ReccTrip, S, dir);
+  if (s.ReccOn == kReccRunning) AddCounted(s.ReccTrip, S, dir);
 }
 // $GPGGA,hhmmss.sss,ddmm.mmmm,N,dddmm.mmmm,E,q,sats,hdop,alt,M,geoid,M,age,ref*hh
 //   0    1          2         3 4          5 6 7    8    9   10 11   12 13  14

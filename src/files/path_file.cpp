@@ -41,7 +41,7 @@ Timestamp PointTime(const PathBuffers& p, std::size_t i, DateCache& dates) {
                      static_cast<double>(c.Seconds)) *
                         1000 +
                     static_cast<double>(c.Milliseconds);
-  return dates.Of(p.PathDate[i]) + ms / 86400000.0;
+  return dates.Of(p.PathDate[i]) + ms / kMsPerDay;
 }
 
 struct PathSnapshot {

@@ -27,11 +27,11 @@ FeedRecord DecodeFeedRecord(const unsigned char* in) {
 }
 
 double FeedTimeOfDay(int hour, int minute, int second) {
-  return (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+  return (hour * 3600.0 + minute * 60.0 + second) / kSecondsPerDay;
 }
 
 int FeedSecondsOfDay(double timeOfDay) {
-  const double seconds = timeOfDay * 86400.0;
+  const double seconds = timeOfDay * kSecondsPerDay;
   // A damaged value must not reach the integer conversion out of its range.
   if (!(seconds > -1e9 && seconds < 1e9)) return 0;
   return static_cast<int>(std::lround(seconds));

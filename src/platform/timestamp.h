@@ -8,6 +8,10 @@ namespace ordax {
 // time of day. Only differences and ratios of two timestamps carry meaning.
 using Timestamp = double;
 
+// A day in seconds and in milliseconds.
+inline constexpr int32_t kSecondsPerDay = 86400;
+inline constexpr int64_t kMsPerDay = 86400000;
+
 struct LocalDateTime {
   int Year = 1899;
   int Month = 12;

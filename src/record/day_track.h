@@ -10,7 +10,7 @@ namespace ordax {
 // One record per GPS second of the whole day, preallocated; sampling allocates
 // nothing.
 struct DayTrack {
-  static constexpr int kSize = 86400;
+  static constexpr int kSize = kSecondsPerDay;
 
   DayTrack() : Records(kSize) {}
 

@@ -155,7 +155,7 @@ bool TakeAnswers(Asks asks, std::string_view what, std::vector<std::string> word
   if (!words.empty() && words[0].starts_with("wait=")) {
     const std::string_view seconds = std::string_view(words[0]).substr(5);
     if (!IsNumber(seconds) || seconds[0] == '-' || seconds[0] == '+' ||
-        ReadNumber(seconds) > 86400) {
+        ReadNumber(seconds) > kSecondsPerDay) {
       error = "wait= wants seconds, at most a day, got " + QuotedText(seconds);
       return false;
     }

@@ -8,8 +8,6 @@
 
 namespace ordax {
 
-constexpr int64_t kMsPerDay = 86400000;
-
 // True for the lines whose time field moves the simulated PC clock: $GPRMC and
 // $GPGGA, recognised by their first six characters as the sentence processor
 // does, and like it not with a wrong checksum, whose time may be as damaged as
