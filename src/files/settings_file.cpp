@@ -1,5 +1,7 @@
 #include "files/settings_file.h"
 
+#include <algorithm>
+#include <array>
 #include <mutex>
 #include <vector>
 
@@ -8,30 +10,113 @@
 
 namespace ordax {
 
+namespace {
+
+std::string Flag(bool on) {
+  return on ? "1" : "0";
+}
+
+constexpr std::array kLines = {
+    SettingsLine{"EditPort", false, [](const SettingsSource& f) { return f.Window.EditPort; },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.Window.EditPort.assign(t);
+                   return true;
+                 }},
+    SettingsLine{"EditBps", false, [](const SettingsSource& f) { return f.Window.EditBps; },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.Window.EditBps.assign(t);
+                   return true;
+                 }},
+    SettingsLine{"FiaRules", true, [](const SettingsSource& f) { return Flag(f.State.FiaRules); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.State.FiaRules = t == "1";
+                   return true;
+                 }},
+    SettingsLine{"HeadUp", false, [](const SettingsSource& f) { return Flag(f.Window.HeadUp); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.Window.HeadUp = t == "1";
+                   return true;
+                 }},
+    SettingsLine{"TotalTrip1", true,
+                 [](const SettingsSource& f) { return Format("%.3f", f.State.TotalTrip1); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.State.TotalTrip1 = ReadNumber(t);
+                   return true;
+                 }},
+    SettingsLine{"TotalTrip2", true,
+                 [](const SettingsSource& f) { return Format("%.3f", f.State.TotalTrip2); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.State.TotalTrip2 = ReadNumber(t);
+                   return true;
+                 }},
+    // The file can check the box but never clear it.
+    SettingsLine{"CheckBoxMTK", false,
+                 [](const SettingsSource& f) { return Flag(f.Window.CheckBoxMTK); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   if (t != "1") return false;
+                   to.Window.CheckBoxMTK = true;
+                   return true;
+                 }},
+    // A folder that is gone (a USB stick not plugged in) keeps the one there is.
+    SettingsLine{"DataFolder", false, [](const SettingsSource& f) { return f.Files.DataFolder; },
+                 [](std::string_view t, SettingsTarget& to) {
+                   const std::string folder(t);
+                   if (!FolderExists(folder)) return false;
+                   to.Files.DataFolder = WithTrailingSeparator(folder);
+                   return true;
+                 }},
+    // The meters are divided by K: 0 and text that is no number give 1.
+    SettingsLine{"MapK", true, [](const SettingsSource& f) { return Format("%.6f", f.State.MapK); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   const Extended k = ReadNumber(t);
+                   to.State.MapK = k == 0 ? 1.0L : k;
+                   return true;
+                 }},
+};
+static_assert(kLines.size() >= kRequiredSettingsLines);
+
+}  // namespace
+
+std::span<const SettingsLine> SettingsLines() {
+  return kLines;
+}
+
+std::optional<std::size_t> SettingsLineIndex(std::string_view name) {
+  for (std::size_t i = 0; i < kLines.size(); ++i) {
+    if (kLines[i].Name == name) return i;
+  }
+  return std::nullopt;
+}
+
 bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::string& error) {
   std::vector<std::string> lines;
   const ReadResult r =
       ReadTextLines(folders.ProgramFolder + std::string(kSettingsFileName), lines, error);
   if (r == ReadResult::Missing) return true;
   if (r == ReadResult::Failed) return false;
-  if (lines.size() < 6) return true;
+  if (lines.size() < kRequiredSettingsLines) return true;
 
-  settings.EditPort = lines[0];
-  settings.EditBps = lines[1];
-  settings.HeadUp = lines[3] == "1";
-  if (lines.size() >= 7 && lines[6] == "1") settings.CheckBoxMTK = true;
-  if (lines.size() >= 8 && FolderExists(lines[7])) {
-    folders.DataFolder = WithTrailingSeparator(lines[7]);
+  const std::size_t n = std::min(lines.size(), kLines.size());
+  SettingsTarget to{settings, folders, s};
+  // The window's lines first, so that looking for the data folder does not
+  // hold FixLock.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!kLines[i].InState) kLines[i].Take(lines[i], to);
   }
   const FixGuard guard(s);
-  s.FiaRules = lines[2] == "1";
-  s.TotalTrip1 = ReadNumber(lines[4]);
-  s.TotalTrip2 = ReadNumber(lines[5]);
-  if (lines.size() >= 9) {
-    const Extended k = ReadNumber(lines[8]);
-    s.MapK = k == 0 ? 1.0L : k;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (kLines[i].InState) kLines[i].Take(lines[i], to);
   }
   return true;
+}
+
+std::vector<std::string> SettingsFileLines(const FixGuard& g, const Settings& settings,
+                                           const Folders& folders) {
+  const SettingsSource from{settings, folders, g.State()};
+  std::vector<std::string> lines;
+  lines.reserve(kLines.size());
+  for (const SettingsLine& line : kLines) lines.push_back(line.Text(from));
+  return lines;
 }
 
 bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallyState& s,
@@ -39,15 +124,7 @@ bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallySta
   std::vector<std::string> lines;
   {
     const FixGuard guard(s);
-    lines = {settings.EditPort,
-             settings.EditBps,
-             s.FiaRules ? "1" : "0",
-             settings.HeadUp ? "1" : "0",
-             Format("%.3f", s.TotalTrip1),
-             Format("%.3f", s.TotalTrip2),
-             settings.CheckBoxMTK ? "1" : "0",
-             folders.DataFolder,
-             Format("%.6f", s.MapK)};
+    lines = SettingsFileLines(guard, settings, folders);
   }
   return WriteTextLines(folders.ProgramFolder + std::string(kSettingsFileName), lines, error);
 }

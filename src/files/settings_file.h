@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/rally_state.h"
 #include "files/folders.h"
@@ -19,14 +22,49 @@ struct Settings {
   bool CheckBoxMTK = true;
 };
 
+// What the lines of the settings file are written from and read into.
+struct SettingsSource {
+  const Settings& Window;
+  const Folders& Files;
+  const RallyData& State;
+};
+struct SettingsTarget {
+  Settings& Window;
+  Folders& Files;
+  RallyData& State;
+};
+
+// One line of the settings file.
+struct SettingsLine {
+  std::string_view Name;  // the control or rally-state field the line keeps
+  bool InState;           // a rally-state field: read and written under FixLock
+  // The line as the program writes it.
+  std::string (*Text)(const SettingsSource& from);
+  // Takes the line as read from the file; false, changing nothing, for a
+  // text the line cannot take (such as a data folder that does not exist).
+  bool (*Take)(std::string_view text, SettingsTarget& to);
+};
+
+// The lines in file order, one a line. A file of fewer than
+// kRequiredSettingsLines lines is ignored whole; each line after those came
+// with a later version and is taken only when the file reaches it. A new line
+// goes at the end.
+std::span<const SettingsLine> SettingsLines();
+inline constexpr std::size_t kRequiredSettingsLines = 6;
+// The place of the line called `name`; nothing for a name the file has not.
+std::optional<std::size_t> SettingsLineIndex(std::string_view name);
+
 // Reads "ORDAXcarPrm.txt" from folders.ProgramFolder. A missing file or one of
-// fewer than 6 lines keeps every default; lines 7, 8 and 9 are taken only when
-// present. A line 8 naming a folder that does not exist keeps DataFolder.
-// Returns false with the error text only when the file exists but cannot be read.
-// Takes FixLock for the rally-state fields.
+// too few lines keeps every default. Returns false with the error text only
+// when the file exists but cannot be read. Takes FixLock for the rally-state
+// fields.
 bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::string& error);
 
-// Writes the nine lines, replacing the file. Takes FixLock to read the state.
+// Every line's text in file order. The caller holds FixLock.
+std::vector<std::string> SettingsFileLines(const FixGuard& g, const Settings& settings,
+                                           const Folders& folders);
+
+// Writes every line, replacing the file. Takes FixLock to read the state.
 bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallyState& s,
                       std::string& error);
 

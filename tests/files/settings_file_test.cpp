@@ -118,5 +118,17 @@ TEST_F(SettingsFileTest, SavesNineLinesAndAVanishedFolderComesBackAsProgramFolde
   EXPECT_EQ(lines, expected);
 }
 
+// A later version's file has more lines: the ones this one knows are taken.
+TEST_F(SettingsFileTest, LinesBeyondTheKnownOnesAreLeftAlone) {
+  WriteSettings({"3", "9600", "1", "0", "1", "2", "1", data_, "1.5", "night", ""});
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(settings_.EditPort, "3");
+  EXPECT_EQ(folders_.DataFolder, data_);
+  EXPECT_EQ(state_.MapK, 1.5L);
+  EXPECT_EQ(SettingsLines().size(), 9u);
+  EXPECT_EQ(SettingsLineIndex("MapK"), 8u);
+  EXPECT_EQ(SettingsLineIndex("Night"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace ordax

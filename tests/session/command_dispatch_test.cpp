@@ -5,6 +5,7 @@
 #include "files/text_file.h"
 #include "session/trip_session.h"
 #include "support/file_test_support.h"
+#include "support/settings_lines.h"
 
 namespace ordax {
 namespace {
@@ -122,10 +123,7 @@ TEST_F(CommandDispatch, RuleSetButtonsAndTheirStateAfterStartUp) {
   EXPECT_TRUE(session_.View().Get("SpeedButtonJrc")->Down);
 
   test::TempFolder dir;
-  std::string error;
-  ASSERT_TRUE(WriteTextLines(dir / "ORDAXcarPrm.txt",
-                             {"1", "115200", "1", "0", "0", "0", "1", dir.Path(), "1.0"}, error))
-      << error;
+  test::WriteSettingsFile(dir.Path(), dir.Path(), {{"FiaRules", "1"}, {"HeadUp", "0"}});
   ManualClock clock(EncodeDateTime({2024, 5, 18, 8, 0, 0, 0}));
   TripSession started(clock, sink_, "https://m");
   EXPECT_TRUE(started.View().Get("SpeedButtonJrc")->Down);

@@ -6,6 +6,7 @@
 #include "results/results_table_file.h"
 #include "session/startup_exit_files.h"
 #include "support/file_test_support.h"
+#include "support/settings_lines.h"
 
 namespace ordax {
 namespace {
@@ -58,8 +59,12 @@ class DataFolderTest : public ::testing::Test {
 };
 
 TEST_F(DataFolderTest, StartUpLoadsSettingsThenTheDataFolderFiles) {
-  WriteText(program_ + "ORDAXcarPrm.txt",
-            {"1", "115200", "1", "0", "10.5", "2", "1", oldData_, "1.01"});
+  test::WriteSettingsFile(program_, oldData_,
+                          {{"FiaRules", "1"},
+                           {"HeadUp", "0"},
+                           {"TotalTrip1", "10.5"},
+                           {"TotalTrip2", "2"},
+                           {"MapK", "1.01"}});
   WriteText(oldData_ + "ORDAXcarDat.txt",
             {"No.,Time,Total,Dist,AVE,MAX,Note", "1,1:23.4,x,1.00,50.0,60.0,a.dtb"});
   WriteText(oldData_ + "ORDAXcarMark.txt", {"35.1,136.1", "35.2,136.2"});
@@ -78,8 +83,12 @@ TEST_F(DataFolderTest, StartUpLoadsSettingsThenTheDataFolderFiles) {
 }
 
 TEST_F(DataFolderTest, StartUpAndAFolderChangeRemoveLeftoversOfEndedRuns) {
-  WriteText(program_ + "ORDAXcarPrm.txt",
-            {"1", "115200", "1", "0", "10.5", "2", "1", oldData_, "1.01"});
+  test::WriteSettingsFile(program_, oldData_,
+                          {{"FiaRules", "1"},
+                           {"HeadUp", "0"},
+                           {"TotalTrip1", "10.5"},
+                           {"TotalTrip2", "2"},
+                           {"MapK", "1.01"}});
   const std::string dead = std::to_string(test::EndedProcessId());
   const std::string own = std::to_string(::getpid());
   for (const std::string& folder : {program_, oldData_, newData_}) {
@@ -179,7 +188,7 @@ TEST_F(DataFolderTest, OldFolderThatCannotBeWrittenKeepsItCurrent) {
 }
 
 TEST_F(DataFolderTest, ExitWritesSettingsMarksLogAndDayTrack) {
-  WriteText(program_ + "ORDAXcarPrm.txt", {"1", "115200", "0", "1", "0", "0", "1", oldData_, "1"});
+  test::WriteSettingsFile(program_, oldData_);
   WriteText(oldData_ + "ORDAXcarMark.txt", {"9,9"});
   StartUp();
   marks_ = MarkRing{};  // no marks this run: the old file stays
@@ -188,7 +197,9 @@ TEST_F(DataFolderTest, ExitWritesSettingsMarksLogAndDayTrack) {
   s_.TotalTrip1 = 123.4564L;
   ASSERT_TRUE(
       SaveFilesAtExit(folders_, settings_, s_, marks_, log_, dayTrack_, recovery_, clock_, sink_));
-  EXPECT_EQ(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt"))[4], "123.456");
+  EXPECT_EQ(test::SettingsLineText(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt")),
+                                   "TotalTrip1"),
+            "123.456");
   EXPECT_EQ(
       test::FileNames(oldData_),
       (std::set<std::string>{"ORDAXcarMark.txt", "log201105141730.txt", "QZ201105141730.dtb"}));

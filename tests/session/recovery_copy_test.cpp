@@ -10,6 +10,7 @@
 #include "session/recovery_folder.h"
 #include "session/trip_session.h"
 #include "support/file_test_support.h"
+#include "support/settings_lines.h"
 
 namespace ordax {
 namespace {
@@ -157,10 +158,7 @@ class RecoverySessionTest : public ::testing::Test {
  protected:
   RecoverySessionTest()
       : program_(dir_.Sub("program")), data_(dir_.Sub("data")), clock_(At(9, 0, 0), 0) {
-    std::string error;
-    EXPECT_TRUE(WriteTextLines(program_ + "ORDAXcarPrm.txt",
-                               {"1", "115200", "0", "1", "0", "0", "1", data_, "1.0"}, error))
-        << error;
+    test::WriteSettingsFile(program_, data_);
   }
   // A session that samples `seconds` of fixes from 09:30:00 and presses a mark
   // at the last one; the ticks copy as they go, but it never reaches its exit.

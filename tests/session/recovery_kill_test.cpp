@@ -22,6 +22,7 @@
 #include "session/recovery_folder.h"
 #include "session/trip_session.h"
 #include "support/file_test_support.h"
+#include "support/settings_lines.h"
 
 namespace ordax {
 namespace {
@@ -150,10 +151,7 @@ class RecoveryKillTest : public ::testing::Test {
   void Seed(const test::TempFolder& dir, std::string& program, std::string& data) {
     program = dir.Sub("program");
     data = dir.Sub("data");
-    std::string error;
-    ASSERT_TRUE(WriteTextLines(program + "ORDAXcarPrm.txt",
-                               {"1", "115200", "0", "1", "100.000", "0", "1", data, "1.0"}, error))
-        << error;
+    test::WriteSettingsFile(program, data, {{"TotalTrip1", "100.000"}});
   }
 };
 

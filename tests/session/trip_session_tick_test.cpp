@@ -4,6 +4,7 @@
 #include "files/text_file.h"
 #include "session/trip_session.h"
 #include "support/file_test_support.h"
+#include "support/settings_lines.h"
 
 namespace ordax {
 namespace {
@@ -97,9 +98,7 @@ TEST_F(TripSessionTickTest, WithoutADataFolderAFinishedPathWaits) {
 
 TEST_F(TripSessionTickTest, PanelHeadUpIsTheStoredSetting) {
   const std::string program = dir_.Sub("program");
-  std::string error;
-  ASSERT_TRUE(WriteTextLines(program + "ORDAXcarPrm.txt",
-                             {"1", "115200", "0", "0", "0", "0", "1", program, "1"}, error));
+  test::WriteSettingsFile(program, program, {{"HeadUp", "0"}});
   session_.StartUp(program);
   EXPECT_FALSE(session_.HeadingUp());
   EXPECT_EQ(session_.View().Get("PanelHeadUp")->BevelOuter, Bevel::Raised);
@@ -108,9 +107,9 @@ TEST_F(TripSessionTickTest, PanelHeadUpIsTheStoredSetting) {
   EXPECT_TRUE(session_.WindowSettings().HeadUp);
   ASSERT_TRUE(session_.SaveFilesAtExit());
   std::vector<std::string> lines;
+  std::string error;
   ASSERT_EQ(ReadTextLines(program + "ORDAXcarPrm.txt", lines, error), ReadResult::Ok);
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[3], "1");
+  EXPECT_EQ(test::SettingsLineText(lines, "HeadUp"), "1");
 }
 
 }  // namespace
