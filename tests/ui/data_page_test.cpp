@@ -1,11 +1,11 @@
 // The Data page's grid shows the results table; "Clr" asks first; the data
 // folder button and the exit write where the session says.
 #include <QAbstractItemModel>
-#include <QFile>
 #include <QTableView>
 #include <filesystem>
 
 #include "results/results_buttons.h"
+#include "support/settings_lines.h"
 #include "window_fixture.h"
 
 namespace ordax::test {
@@ -65,12 +65,11 @@ TEST_F(DataPageTest, DataFolderButtonShowsTheNewFolderAndTheExitWritesTheSetting
   Click("PanelHeadUp");  // north-up, stored as "0"
   // The shell's exit writes them (tests/app close the window through it).
   ASSERT_TRUE(session_->SaveFilesAtExit());
-  QFile settings(QString::fromStdString(dir_.File("ORDAXcarPrm.txt")));
-  ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-  const QStringList lines = QString::fromUtf8(settings.readAll()).split("\r\n");
-  ASSERT_GE(lines.size(), 8);
-  EXPECT_EQ(lines[3], "0");
-  EXPECT_EQ(lines[7].toStdString(), other.Path() + "/");
+  std::vector<std::string> lines;
+  std::string error;
+  ASSERT_EQ(ReadTextLines(dir_.File("ORDAXcarPrm.txt"), lines, error), ReadResult::Ok) << error;
+  EXPECT_EQ(SettingsLineText(lines, "HeadUp"), "0");
+  EXPECT_EQ(SettingsLineText(lines, "DataFolder"), other.Path() + "/");
   EXPECT_TRUE(dialogs_.errors.empty());
 }
 
