@@ -15,7 +15,7 @@
 #include <set>
 
 #include "gps/qt_pump.h"
-#include "gps/temp_dir.h"
+#include "support/scratch_folder.h"
 
 namespace ordax::test {
 namespace {
@@ -63,7 +63,7 @@ class CarShellTest : public ::testing::Test {
     shell_ = std::make_unique<CarShell>(clock_, dialogs_, feed_, [this] { return companion_; });
     FormMain::Options options;
     options.Ports.patterns.clear();
-    window_ = &shell_->FormCreate(dir_.Path() + "/", "https://maps.example", std::move(options));
+    window_ = &shell_->FormCreate(dir_.Path(), "https://maps.example", std::move(options));
   }
 
   // Something for each of the data folder's exit files to hold.
@@ -83,7 +83,7 @@ class CarShellTest : public ::testing::Test {
   }
   bool Closed() const { return feed_.stops > 0; }
 
-  TempDir dir_;
+  ScratchFolder dir_;
   ManualClock clock_{EncodeDateTime({2024, 5, 18, 9, 0, 0, 0}), -540};
   ShellDialogs dialogs_;
   FeedProbe feed_;
@@ -97,7 +97,7 @@ const std::set<std::string> kExitFiles = {"ORDAXcarPrm.txt", "ORDAXcarMark.txt",
 
 TEST_F(CarShellTest, StartUpLoadsTheFolderAndStartsTheFeedOnTheState) {
   EXPECT_EQ(feed_.started, &shell_->Session().State());
-  EXPECT_EQ(shell_->Session().FileFolders().ProgramFolder, dir_.Path() + "/");
+  EXPECT_EQ(shell_->Session().FileFolders().ProgramFolder, dir_.Path());
   EXPECT_TRUE(window_->TimerCycle().isActive());
   EXPECT_TRUE(shell_->TimerChkActv().isActive());
   EXPECT_EQ(shell_->TimerChkActv().interval(), 1000);

@@ -10,7 +10,7 @@
 #include "app/feed_control.h"
 #include "e2e/private_display.h"
 #include "gps/qt_pump.h"
-#include "gps/temp_dir.h"
+#include "support/scratch_folder.h"
 #include "ui/window_dialogs.h"
 #include "x11_client.h"
 
@@ -40,7 +40,7 @@ class FrontTest : public ::testing::Test {
     shell_ = std::make_unique<CarShell>(clock_, dialogs_, feed_, [] { return false; });
     FormMain::Options options;
     options.Ports.patterns.clear();
-    window_ = &shell_->FormCreate(dir_.Path() + "/", "https://maps.example", options);
+    window_ = &shell_->FormCreate(dir_.Path(), "https://maps.example", options);
     window_->show();
     window_->activateWindow();
     ASSERT_TRUE(PumpUntil([&] { return Focused(); }, 5s)) << "the window never had the focus";
@@ -63,7 +63,7 @@ class FrontTest : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([&] { return !Focused(); }, 5s));
   }
 
-  TempDir dir_;
+  ScratchFolder dir_;
   ManualClock clock_{EncodeDateTime({2024, 5, 18, 9, 0, 0, 0}), -540};
   SilentDialogs dialogs_;
   NoFeed feed_;

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "gps/temp_dir.h"
+#include "support/scratch_folder.h"
 
 namespace ordax::test {
 namespace {
@@ -33,7 +33,7 @@ std::string ReadAll(const std::string& path) {
 // in dir/run), its output in `out`.
 class CarRun {
  public:
-  CarRun(const TempDir& dir, const std::string& out) : out_(out) {
+  CarRun(const ScratchFolder& dir, const std::string& out) : out_(out) {
     const std::string program = dir.File("ordax-car");
     const std::string runtime = dir.File("run");
     // A track feed of its own, beside any copy running on the machine.
@@ -91,7 +91,7 @@ class CarRun {
 };
 
 TEST(SingleCopyTest, ASecondCopyEndsAtOnceWithoutAWordAndAKilledOneKeepsNoOneOut) {
-  TempDir dir;
+  ScratchFolder dir;
   // A program folder of its own: the settings file lives beside the program.
   fs::copy_file(ORDAX_CAR_PATH, dir.File("ordax-car"));
   fs::create_directory(dir.File("run"));

@@ -49,7 +49,7 @@ class EditRig : public ::testing::Test, public CommandRig {
     return names;
   }
 
-  TempFolder dir_;
+  ScratchFolder dir_;
 };
 
 // Every name of `changed` is one of `allowed`.

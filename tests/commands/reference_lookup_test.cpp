@@ -18,7 +18,7 @@ namespace {
 constexpr Extended kLat = 35.3L, kLon = 137.1L;
 
 // A reference file of `n` records starting at the car.
-void WriteReference(const test::TempFolder& dir, std::size_t n) {
+void WriteReference(const test::ScratchFolder& dir, std::size_t n) {
   std::string bytes(n * 128, '\0');
   for (std::size_t i = 0; i < n; ++i) {
     PathRecord r;
@@ -39,7 +39,7 @@ class ReferenceLookup : public ::testing::Test {
     rig.State.GpsLon = kLon;
     rig.At(10, 5, 20);
   }
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   test::CommandRig rig;
 };
 
@@ -82,7 +82,7 @@ TEST_F(ReferenceLookup, MapDoubleClickLoadsOnceAndShowsAFileThatCannotBeRead) {
   EXPECT_EQ(rig.Reference->RefIndex, 4);
 
   // A reference file that cannot be read: its error is shown, nothing loads.
-  test::TempFolder bad;
+  test::ScratchFolder bad;
   const std::string name =
       Format("PTH_%.9d%.10d.dtb", TruncToInt(kLat * 10000000), TruncToInt(kLon * 10000000));
   std::filesystem::create_symlink("/proc/self/mem", bad / name);

@@ -408,7 +408,7 @@ std::string ReferenceFile(std::size_t n) {
 }
 
 TEST_F(StageMapTest, AReferenceLoadedFromTheDataFolderIsDrawn) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   const std::string name =
       Format("PTH_%.9d%.10d.dtb", TruncToInt(kCarLat * 10000000), TruncToInt(kCarLon * 10000000));
   test::WriteBytes(dir / name, ReferenceFile(30));

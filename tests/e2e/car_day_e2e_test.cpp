@@ -32,9 +32,9 @@
 #include "files/text_file.h"
 #include "gps/qt_pump.h"
 #include "gps/sim_process.h"
-#include "gps/temp_dir.h"
 #include "private_display.h"
 #include "session/recovery_folder.h"
+#include "support/scratch_folder.h"
 
 namespace ordax::test {
 namespace {
@@ -364,7 +364,7 @@ class CarDayTest : public ::testing::Test {
   void DayFiles();
   void KillAndRestart();
 
-  TempDir dir_;
+  ScratchFolder dir_;
   std::unique_ptr<CarFolder> folder_;
   std::unique_ptr<X11Client> x_;
   std::string xdotool_;

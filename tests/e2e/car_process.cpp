@@ -18,13 +18,13 @@ namespace ordax::test {
 
 namespace fs = std::filesystem;
 
-CarFolder::CarFolder(const TempDir& dir)
+CarFolder::CarFolder(const ScratchFolder& dir)
     : Program(dir.File("ordax-car")),
       Settings(dir.File("ORDAXcarPrm.txt")),
       DataFolder(dir.File("data/")),
       RuntimeDir(dir.File("run")),
       FeedName("/ordax-e2e-" + std::to_string(getpid()) + "-" +
-               fs::path(dir.Path()).filename().string()) {
+               fs::path(dir.Path()).parent_path().filename().string()) {
   fs::copy_file(ORDAX_CAR_PATH, Program);
   fs::create_directory(DataFolder);
   fs::create_directory(RuntimeDir);

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "gps/temp_dir.h"
+#include "support/scratch_folder.h"
 
 namespace ordax::test {
 
@@ -16,7 +16,7 @@ namespace ordax::test {
 // single-instance lock in dir/run, and a track feed name of its own, so that it
 // runs beside any other copy on the machine.
 struct CarFolder {
-  explicit CarFolder(const TempDir& dir);
+  explicit CarFolder(const ScratchFolder& dir);
   // A killed run leaves its feed's block behind; it goes with the folder.
   ~CarFolder();
   CarFolder(const CarFolder&) = delete;

@@ -32,7 +32,7 @@ TEST(FeedViewDump, PrintsTheHeaderAndTheRecords) {
   test::CarBlock car(name);
   car.Append(test::FeedAt(9, 30, 3, 35.25L, 139.5L, 50, 0));
   car.Append(test::FeedAt(9, 31, 0, 35.2500001L, 139.5L, 0, 2));
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   const test::ToolRun run = test::RunTool(ORDAX_FEEDVIEW_TOOL, dir, {"--dump", "--name", name});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "block " + name +
@@ -50,7 +50,7 @@ TEST(FeedViewDump, PrintsTheHeaderAndTheRecords) {
 
 TEST(FeedViewDump, NoBlockIsSaidAndEndsWithStatus2) {
   const std::string name = test::FeedTestName();
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   const test::ToolRun run = test::RunTool(ORDAX_FEEDVIEW_TOOL, dir, {"--dump", "--name", name});
   EXPECT_EQ(run.Status, 2);
   EXPECT_EQ(run.Out, "");

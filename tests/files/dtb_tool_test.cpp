@@ -17,7 +17,7 @@
 namespace ordax {
 namespace {
 
-test::ToolRun RunTool(const test::TempFolder& dir, std::vector<std::string> args) {
+test::ToolRun RunTool(const test::ScratchFolder& dir, std::vector<std::string> args) {
   return test::RunTool(ORDAX_DTB_TOOL, dir, std::move(args));
 }
 
@@ -44,7 +44,7 @@ class DtbToolTest : public ::testing::Test {
     EXPECT_TRUE(SaveStagePath(s_, p_, ref_, dir_.Path(), clock, error)) << error;
     file_ = s_.SsPathFileName;
   }
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   RallyState s_;
   PathBuffers p_;
   ReferencePath ref_;

@@ -9,7 +9,7 @@ namespace ordax {
 namespace {
 
 TEST(ProgramFolder, ExecutableFolderWhenWritableElseTheConfigFolder) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   const std::string exe = dir.Sub("bin");
   EXPECT_EQ(ProgramFolderFor(exe.substr(0, exe.size() - 1), nullptr, nullptr), exe);
 

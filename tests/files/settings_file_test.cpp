@@ -26,7 +26,7 @@ class SettingsFileTest : public ::testing::Test {
     return ok;
   }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   std::string data_;
   Folders folders_;
   Settings settings_;

@@ -9,14 +9,14 @@
 namespace ordax {
 namespace {
 
-test::ToolRun RunTool(const test::TempFolder& dir, std::vector<std::string> args) {
+test::ToolRun RunTool(const test::ScratchFolder& dir, std::vector<std::string> args) {
   return test::RunTool(ORDAX_SETTINGS_TOOL, dir, std::move(args));
 }
 
 class SettingsToolTest : public ::testing::Test {
  protected:
   std::string File() const { return dir_ / "ORDAXcarPrm.txt"; }
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   std::string data_ = dir_.Sub("data");
 };
 

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <thread>
 
+#include "support/scratch_folder.h"
+
 namespace ordax {
 namespace {
 
@@ -20,16 +22,7 @@ using Outcome = SingleInstanceLock::Outcome;
 
 class SingleInstanceLockTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ordax-lock-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/ORDAXforCar.lock";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void SetUp() override { path_ = dir_.File("ORDAXforCar.lock"); }
 
   // A child that takes the lock, says so through a pipe and then, with `program`,
   // starts it in its place (the lock file stays open across exec only if it
@@ -64,7 +57,7 @@ class SingleInstanceLockTest : public ::testing::Test {
     waitpid(pid, nullptr, 0);
   }
 
-  std::string dir_;
+  test::ScratchFolder dir_;
   std::string path_;
 };
 
@@ -105,14 +98,14 @@ TEST_F(SingleInstanceLockTest, AProgramTheHolderStartsDoesNotKeepTheLock) {
 }
 
 TEST_F(SingleInstanceLockTest, AFileThatCannotBeOpenedIsReportedNotTakenForAHolder) {
-  std::ofstream(dir_ + "/file") << "not a folder";
-  const SingleInstanceLock lock(dir_ + "/file/ORDAXforCar.lock");
+  std::ofstream(dir_.File("file")) << "not a folder";
+  const SingleInstanceLock lock(dir_.File("file/ORDAXforCar.lock"));
   EXPECT_EQ(lock.Result(), Outcome::Unavailable);
-  EXPECT_EQ(lock.Problem(), dir_ + "/file/ORDAXforCar.lock: Not a directory");
+  EXPECT_EQ(lock.Problem(), dir_.File("file/ORDAXforCar.lock: Not a directory"));
   // A symbolic link in the lock's place is not followed.
-  std::filesystem::create_symlink(dir_ + "/target", path_);
+  std::filesystem::create_symlink(dir_.File("target"), path_);
   EXPECT_EQ(SingleInstanceLock(path_).Result(), Outcome::Unavailable);
-  EXPECT_FALSE(std::filesystem::exists(dir_ + "/target"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("target")));
 }
 
 TEST(SingleInstanceLockPathTest, TheUsersRuntimeFolderElseAPerUserNameInTmp) {

@@ -122,7 +122,7 @@ TEST_F(CommandDispatch, RuleSetButtonsAndTheirStateAfterStartUp) {
   ASSERT_TRUE(Press("SpeedButtonJrc"));
   EXPECT_TRUE(session_.View().Get("SpeedButtonJrc")->Down);
 
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   test::WriteSettingsFile(dir.Path(), dir.Path(), {{"FiaRules", "1"}, {"HeadUp", "0"}});
   ManualClock clock(EncodeDateTime({2024, 5, 18, 8, 0, 0, 0}));
   TripSession started(clock, sink_, "https://m");
@@ -134,7 +134,7 @@ TEST_F(CommandDispatch, RuleSetButtonsAndTheirStateAfterStartUp) {
 }
 
 TEST_F(CommandDispatch, ClrAsksAndOnYesRewritesTheResultsFile) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   session_.UseDataFolder(dir.Path());
   session_.Results().SetCell(ResultsTable::kNo, 1, "1");
   session_.Results().SetCell(ResultsTable::kTime, 1, "3:49.8");

@@ -42,7 +42,7 @@ class DataFolderTest : public ::testing::Test {
                        sink_);
   }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   std::string program_, oldData_, newData_;
   ManualClock clock_;
   Folders folders_;

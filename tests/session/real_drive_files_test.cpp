@@ -53,7 +53,7 @@ class RealDriveFilesTest : public ::testing::Test {
     return rmc;
   }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   ManualClock clock_;
   RallyState s_;
   EventLog log_;

@@ -53,7 +53,7 @@ class RecoveryCopyTest : public ::testing::Test {
     return test::Exists(F::In(data_) + std::string(name));
   }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   std::string data_;
   ManualClock clock_;
   RallyState s_;
@@ -178,7 +178,7 @@ class RecoverySessionTest : public ::testing::Test {
     }
   }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   std::string program_, data_;
   ManualClock clock_;
   test::RecordingSink sink_;

@@ -15,7 +15,7 @@ namespace {
 // folder whose settings name the data folder, a stage driven and finished, the
 // tick's path store, and exit.
 TEST(TripSessionDay, StartUpStageAndExitLeaveTheDaysFiles) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   const std::string program = dir.Sub("program");
   const std::string data = dir.Sub("data");
   test::WriteSettingsFile(program, data, {{"TotalTrip1", "10.5"}, {"TotalTrip2", "2"}});

@@ -30,7 +30,7 @@ class TripSessionTickTest : public ::testing::Test {
   }
   std::string Caption(std::string_view name) { return session_.View().Get(name)->Caption; }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   ManualClock clock_;
   test::RecordingSink sink_;
   TripSession session_;

@@ -50,17 +50,18 @@ TEST_F(DataPageTest, TheGridShowsTheTableAndClrClearsItOnlyAfterYes) {
 
   dialogs_.saveFile = dir_.File("results");
   Click("ButtonSsDatSave");
-  EXPECT_EQ(dialogs_.saveFolders, std::vector<std::string>{dir_.Path() + "/"});
+  EXPECT_EQ(dialogs_.saveFolders, std::vector<std::string>{dir_.Path()});
   EXPECT_TRUE(std::filesystem::exists(dir_.File("results.csv")));
 }
 
 TEST_F(DataPageTest, DataFolderButtonShowsTheNewFolderAndTheExitWritesTheSettings) {
-  EXPECT_EQ(Caption("PanelDataPath"), dir_.Path() + "/");
-  TempDir other;
-  dialogs_.folder = other.Path();
+  EXPECT_EQ(Caption("PanelDataPath"), dir_.Path());
+  ScratchFolder other;
+  // A folder chooser gives the folder without the "/".
+  dialogs_.folder = other.Path().substr(0, other.Path().size() - 1);
   Click("ButtonDataPath");
-  EXPECT_EQ(Caption("PanelDataPath"), other.Path() + "/");
-  EXPECT_EQ(session_->FileFolders().DataFolder, other.Path() + "/");
+  EXPECT_EQ(Caption("PanelDataPath"), other.Path());
+  EXPECT_EQ(session_->FileFolders().DataFolder, other.Path());
 
   Click("PanelHeadUp");  // north-up, stored as "0"
   // The shell's exit writes them (tests/app close the window through it).
@@ -69,7 +70,7 @@ TEST_F(DataPageTest, DataFolderButtonShowsTheNewFolderAndTheExitWritesTheSetting
   std::string error;
   ASSERT_EQ(ReadTextLines(dir_.File("ORDAXcarPrm.txt"), lines, error), ReadResult::Ok) << error;
   EXPECT_EQ(SettingsLineText(lines, "HeadUp"), "0");
-  EXPECT_EQ(SettingsLineText(lines, "DataFolder"), other.Path() + "/");
+  EXPECT_EQ(SettingsLineText(lines, "DataFolder"), other.Path());
   EXPECT_TRUE(dialogs_.errors.empty());
 }
 
