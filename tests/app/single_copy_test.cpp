@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "support/scratch_folder.h"
+#include "support/time_out.h"
 
 namespace ordax::test {
 namespace {
@@ -69,7 +70,7 @@ class CarRun {
   }
   int End(int signal) {
     kill(pid_, signal);
-    return WaitEnd(10s);
+    return WaitEnd(test::kTimeOut);
   }
   bool WaitFirstFrame() {
     const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -102,7 +103,7 @@ TEST(SingleCopyTest, ASecondCopyEndsAtOnceWithoutAWordAndAKilledOneKeepsNoOneOut
   EXPECT_TRUE(fs::exists(dir.File("run/ORDAXforCar.lock")));
   {
     CarRun second(dir, dir.File("second.out"));
-    EXPECT_EQ(second.WaitEnd(10s), 0);
+    EXPECT_EQ(second.WaitEnd(test::kTimeOut), 0);
     EXPECT_EQ(second.Output(), "");
   }
   EXPECT_TRUE(first.Running());

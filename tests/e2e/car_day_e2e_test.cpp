@@ -35,6 +35,7 @@
 #include "private_display.h"
 #include "session/recovery_folder.h"
 #include "support/scratch_folder.h"
+#include "support/time_out.h"
 
 namespace ordax::test {
 namespace {
@@ -285,7 +286,7 @@ class CarDayTest : public ::testing::Test {
   // Answers the keypad dialog that is up: each field typed over the proposed
   // value, tab to the next, Enter for OK.
   void Answer(const std::vector<std::string>& fields) {
-    const xcb_window_t dialog = WaitShown(kDialogCaption, 10s);
+    const xcb_window_t dialog = WaitShown(kDialogCaption, test::kTimeOut);
     ASSERT_NE(dialog, 0u) << "no keypad dialog";
     QStringList keys;
     for (std::size_t k = 0; k < fields.size(); ++k) {
@@ -294,7 +295,7 @@ class CarDayTest : public ::testing::Test {
     }
     keys << "Return";
     Keys(dialog, keys);
-    ASSERT_TRUE(WaitUntil([&] { return NoDialog(); }, 10s)) << "the keypad stayed open";
+    ASSERT_TRUE(WaitUntil([&] { return NoDialog(); }, test::kTimeOut)) << "the keypad stayed open";
   }
   // Presses `key` in the main window until a keypad dialog comes up: the
   // command does nothing before the receiver is connected.
@@ -320,7 +321,8 @@ class CarDayTest : public ::testing::Test {
   void PressFor(xcb_window_t main, const QString& key, const std::string& tag) {
     const int before = Count(RecoveryLog(), tag);
     Keys(main, {key});
-    ASSERT_TRUE(WaitLogged(tag, before + 1, 10s)) << key.toStdString() << " logged no " << tag;
+    ASSERT_TRUE(WaitLogged(tag, before + 1, test::kTimeOut))
+        << key.toStdString() << " logged no " << tag;
     // The button the key presses is hidden for ten display ticks after a press.
     PumpFor(700ms);
   }
@@ -393,7 +395,7 @@ void CarDayTest::StartTwice() {
   ASSERT_NE(main_, 0u) << "the window never showed: " << car_->Output();
 
   CarProcess second(*folder_, args_, dir_.File("second.out"), Zone());
-  EXPECT_EQ(second.WaitEnd(10s), 0);
+  EXPECT_EQ(second.WaitEnd(test::kTimeOut), 0);
   EXPECT_EQ(second.Output(), "");
   EXPECT_EQ(x_->TopLevels(kCaption, false).size(), 1u);
   ASSERT_TRUE(car_->Running());
@@ -404,7 +406,7 @@ void CarDayTest::TimeControl() {
   ASSERT_NO_FATAL_FAILURE(OpenKeypad(main_, "t", 60s));
   const int start = static_cast<int>(drive_.Local()) / 60;
   ASSERT_NO_FATAL_FAILURE(Answer({Hnn(start), "3.40", "10"}));
-  ASSERT_TRUE(WaitLogged("<<TC>>", 1, 10s));
+  ASSERT_TRUE(WaitLogged("<<TC>>", 1, test::kTimeOut));
   const int due = start + 10;
   EXPECT_EQ(Newest(RecoveryLog(), "<<TC>>")->Lines,
             (std::vector<std::string>{TwoDigits(start / 60, start % 60) +
@@ -416,11 +418,11 @@ void CarDayTest::TimeControl() {
 // next liaison's values; the clock starts it; marks and a map point on the
 // way, and the finish.
 void CarDayTest::Stage() {
-  ASSERT_NO_FATAL_FAILURE(OpenKeypad(main_, "s", 10s));
+  ASSERT_NO_FATAL_FAILURE(OpenKeypad(main_, "s", test::kTimeOut));
   ssStart_ = static_cast<int>(std::ceil((drive_.Local() + kArmMarginSeconds) / 60.0));
   const std::string start = TwoDigits(ssStart_ / 60, ssStart_ % 60);
   ASSERT_NO_FATAL_FAILURE(Answer({Hnn(ssStart_), "5.60", "3.25", "15"}));
-  ASSERT_TRUE(WaitLogged("<<SS>>", 1, 10s));
+  ASSERT_TRUE(WaitLogged("<<SS>>", 1, test::kTimeOut));
   // The start fires in its minute, also when the keypad was answered late.
   ASSERT_LT(drive_.Local(), (ssStart_ + 1) * 60.0) << "the keypad took the whole start minute";
   EXPECT_EQ(Newest(RecoveryLog(), "<<SS>>")->Lines, std::vector<std::string>{start + " 5.60km"});
@@ -433,7 +435,8 @@ void CarDayTest::Stage() {
   WaitUntil([&] { return drive_.Local() >= ssStart_ * 60 + kStageSeconds; }, 30s);
   ASSERT_NO_FATAL_FAILURE(PressFor(main_, "f", "<<SS FIN>>"));
   results_ = folder_->DataFolder + "ORDAXcarDat.txt";
-  ASSERT_TRUE(WaitUntil([&] { return ReadLines(results_).size() >= 2; }, 10s)) << "no results row";
+  ASSERT_TRUE(WaitUntil([&] { return ReadLines(results_).size() >= 2; }, test::kTimeOut))
+      << "no results row";
 }
 
 // A recce on the Recc page, which the mouse wheel over the page tabs brings.
@@ -453,8 +456,8 @@ void CarDayTest::Recce() {
       },
       60s);
   ASSERT_NO_FATAL_FAILURE(PressFor(main_, "f", "<<REC FIN>>"));
-  ASSERT_TRUE(
-      WaitUntil([&] { return FilesLike(folder_->DataFolder, "PTH_", ".dtb").size() == 1; }, 10s))
+  ASSERT_TRUE(WaitUntil([&] { return FilesLike(folder_->DataFolder, "PTH_", ".dtb").size() == 1; },
+                        test::kTimeOut))
       << "no recce path";
 }
 
@@ -518,14 +521,14 @@ void CarDayTest::CloseAgainstTheCompanion() {
   ASSERT_NE(viewer, 0u) << "the companion's window never showed";
   for (int attempt = 0; attempt < 2; ++attempt) {
     x_->RequestClose(main_);
-    const xcb_window_t notice = WaitShown(kDialogCaption, 10s);
+    const xcb_window_t notice = WaitShown(kDialogCaption, test::kTimeOut);
     ASSERT_NE(notice, 0u) << "the close said nothing";
     Keys(notice, {"y"});
     PumpFor(500ms);
     ASSERT_TRUE(car_->Running()) << "closed with the companion open";
     ASSERT_FALSE(NoDialog());
     Keys(notice, {"Return"});
-    ASSERT_TRUE(WaitUntil([&] { return NoDialog(); }, 10s));
+    ASSERT_TRUE(WaitUntil([&] { return NoDialog(); }, test::kTimeOut));
   }
   x_->RequestClose(viewer);
   ASSERT_TRUE(companion.waitForFinished(10000)) << "the companion did not close";
@@ -535,17 +538,17 @@ void CarDayTest::CloseAgainstTheCompanion() {
 void CarDayTest::CloseWithYes() {
   const QPoint clock = At(main_, 7, 7);
   x_->RequestClose(main_);
-  const xcb_window_t cancelled = WaitShown(kDialogCaption, 10s);
+  const xcb_window_t cancelled = WaitShown(kDialogCaption, test::kTimeOut);
   ASSERT_NE(cancelled, 0u) << "no question";
   Keys(cancelled, {"Escape"});
-  ASSERT_TRUE(WaitUntil([&] { return NoDialog(); }, 10s));
+  ASSERT_TRUE(WaitUntil([&] { return NoDialog(); }, test::kTimeOut));
   ASSERT_TRUE(car_->Running());
   const QImage shown = Grab(clock, 200, 50);
   EXPECT_TRUE(WaitUntil([&] { return Grab(clock, 200, 50) != shown; }, 5s))
       << "the clock stopped after Cancel";
 
   x_->RequestClose(main_);
-  const xcb_window_t question = WaitShown(kDialogCaption, 10s);
+  const xcb_window_t question = WaitShown(kDialogCaption, test::kTimeOut);
   ASSERT_NE(question, 0u) << "no question";
   const auto yes = std::chrono::steady_clock::now();
   Keys(question, {"y"});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/scratch_folder.h"
+#include "support/time_out.h"
 
 namespace ordax::test {
 
@@ -46,7 +47,7 @@ class CarProcess {
   // Its exit status once it has ended within `timeout`, 128 + the signal when
   // a signal ended it, -1 while it still runs.
   int WaitEnd(std::chrono::milliseconds timeout);
-  int End(int signal, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  int End(int signal, std::chrono::milliseconds timeout = test::kTimeOut);
   std::string Output() const;
 
  private:

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "qt_pump.h"
+#include "support/time_out.h"
 
 namespace ordax {
 namespace {
@@ -24,7 +25,7 @@ TEST(QtMainThread, RunAndWaitRunsTheWorkOnTheMainThreadBeforeReturning) {
     ranBeforeReturn = ranOnMain.load();
     returned = true;
   });
-  EXPECT_TRUE(test::PumpUntil([&] { return returned.load(); }, 10s));
+  EXPECT_TRUE(test::PumpUntil([&] { return returned.load(); }, test::kTimeOut));
   worker.join();
   EXPECT_TRUE(ranOnMain);
   EXPECT_TRUE(ranBeforeReturn);
@@ -40,7 +41,7 @@ TEST(QtMainThread, PostedMessagesArriveInOrderOnTheMainThread) {
   });
   worker.join();
   EXPECT_TRUE(got.empty());  // nothing runs outside the event loop
-  EXPECT_TRUE(test::PumpUntil([&] { return got.size() == 2; }, 10s));
+  EXPECT_TRUE(test::PumpUntil([&] { return got.size() == 2; }, test::kTimeOut));
   EXPECT_EQ(got, (std::vector<unsigned>{FirmwareMsg, QueueDrainedMsg}));
 }
 
@@ -55,7 +56,7 @@ TEST(QtMainThread, WaitingForAWorkerWhileServingDoesNotDeadlock) {
   while (!waiting) std::this_thread::yield();
   // The main thread now waits for the worker without running its event loop,
   // as ClosePort does; only ServePending lets the worker finish.
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  const auto deadline = std::chrono::steady_clock::now() + test::kTimeOut;
   std::atomic<bool> finished{false};
   std::thread joiner([&] {
     worker.join();

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "../gps/sim_process.h"
+#include "support/time_out.h"
 #include "window_fixture.h"
 
 namespace ordax::test {
@@ -40,9 +41,10 @@ TEST_F(GpsPageTest, OpenConnectsAndConfiguresTheReceiverAndCloseEndsTheLink) {
   EXPECT_TRUE(gps->isEnabled());
   EXPECT_FALSE(dataPath->isEnabled());
   // The configuration batch reaches the receiver, its last command too.
-  EXPECT_TRUE(sim.WaitFor("rx", "PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0", 1, 10s));
+  EXPECT_TRUE(
+      sim.WaitFor("rx", "PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0", 1, test::kTimeOut));
   // The list fills with the newest nine sentences while the page shows.
-  ASSERT_TRUE(PumpUntil([&] { return ListedLines() == 9; }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return ListedLines() == 9; }, test::kTimeOut));
   EXPECT_TRUE(dialogs_.notices.empty());
 
   // Close lowers the receive side at once and closes the port after its settle
