@@ -12,7 +12,7 @@
 #include <chrono>
 #include <vector>
 
-#include "commands/form_key_down.h"
+#include "commands/key_table.h"
 #include "display/pages.h"
 #include "display/stage_map.h"
 #include "session/trip_session.h"

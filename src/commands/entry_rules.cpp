@@ -25,7 +25,7 @@ Integer WholeMinutesAfter(Extended t, Integer hours) {
 
 }  // namespace
 
-std::string HourMinuteText(Integer hour, Integer minute) {
+std::string HourMinuteEntryText(Integer hour, Integer minute) {
   return Format("%d%.2d", hour, minute);
 }
 
@@ -72,6 +72,24 @@ void SetDueTimeAtTc(const FixGuard& g) {
 void SetTargetAverage(const FixGuard& g) {
   RallyData& s = g.State();
   if (s.TcTime > 0) s.TcTrgAve = s.TcDist / (s.TcTime / 3600);
+}
+
+std::string SsEntryText(const RallyData& s) {
+  return Format("%.2d:%.2d %.2fkm", s.SsStartHour, s.SsStartMin, s.SsDist);
+}
+
+std::string SsLiaisonNote(const RallyData& s) {
+  return Format("%.2d:%.2d + %.2d:%.2d = %.2d:%.2d %.2fkm (%.1fkm/h)", s.TcStartHour, s.TcStartMin,
+                s.TcTimeHour, s.TcTimeMin, s.TcDueHour, s.TcDueMin, s.TcDist, s.TcTrgAve);
+}
+
+std::string TcEntryText(const RallyData& s) {
+  return Format("%.2d:%.2d + %.2d:%.2d = %.2d:%.2d", s.TcStartHour, s.TcStartMin, s.TcTimeHour,
+                s.TcTimeMin, s.TcDueHour, s.TcDueMin);
+}
+
+std::string TcEntryNote(const RallyData& s) {
+  return Format("%.2fkm (%.1fkm/h)", s.TcDist, s.TcTrgAve);
 }
 
 }  // namespace ordax

@@ -20,7 +20,7 @@ struct HourMinuteEntry {
   Extended Seconds = 0;  // Hour * 3600 + Minute * 60
 };
 // "%d%.2d": 9:05 shows as 905.
-std::string HourMinuteText(Integer hour, Integer minute);
+std::string HourMinuteEntryText(Integer hour, Integer minute);
 // Text that is not a whole number of the Integer range reads 0 (00:00).
 HourMinuteEntry ReadHourMinute(std::string_view text);
 
@@ -50,5 +50,19 @@ void SetDueTimeAtTc(const FixGuard& g);
 // TcTrgAve = TcDist / (TcTime / 3600) km/h, only when TcTime > 0; otherwise it
 // keeps its value.
 void SetTargetAverage(const FixGuard& g);
+
+// The event-log texts of the stage and liaison entries, shared by the first
+// entry ("<<SS>>", "<<TC>>") and its corrections ("<<SS(replace)>>",
+// "<<TC(replace)>>"), so a correction reads exactly like the entry it replaces.
+
+// "%.2d:%.2d %.2fkm": SS start and stage distance.
+std::string SsEntryText(const RallyData& s);
+// "%.2d:%.2d + %.2d:%.2d = %.2d:%.2d %.2fkm (%.1fkm/h)": the liaison that
+// follows the stage, noted only under the "FIA" rules.
+std::string SsLiaisonNote(const RallyData& s);
+// "%.2d:%.2d + %.2d:%.2d = %.2d:%.2d": liaison start, target time, due time.
+std::string TcEntryText(const RallyData& s);
+// "%.2fkm (%.1fkm/h)": liaison distance and target average.
+std::string TcEntryNote(const RallyData& s);
 
 }  // namespace ordax

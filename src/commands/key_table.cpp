@@ -75,4 +75,13 @@ std::span<const KeyRow> KeyTable() {
   return kRows;
 }
 
+std::optional<KeyCommand> FormKeyDown(int pageIndex, int key, KeyModifiers held) {
+  for (const KeyRow& row : KeyTable()) {
+    if (row.Key != key) continue;
+    if (row.Page != KeyRow::kEveryPage && row.Page != pageIndex) continue;
+    if (ModifiersFit(row.Modifiers, held)) return row.Command;
+  }
+  return std::nullopt;
+}
+
 }  // namespace ordax

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -58,5 +59,11 @@ struct KeyRow {
 // direction, map range), then the "Stg" and the "Recc" page. A key has at
 // most one row on a page.
 std::span<const KeyRow> KeyTable();
+
+// The window's key preview: what `key` (a virtual-key code) with `held`
+// modifiers runs on the page at `pageIndex`, by the key table; nothing for a
+// key without a row there or with modifiers that do not fit. The caller runs
+// the command and still passes the key on to the focused control.
+std::optional<KeyCommand> FormKeyDown(int pageIndex, int key, KeyModifiers held);
 
 }  // namespace ordax

@@ -64,4 +64,19 @@ class KeypadHost {
   virtual void ShowModal(KeypadForm& form) = 0;
 };
 
+// The entry fields of the single-value dialog TOKBottomDlg.
+constexpr std::string_view kValueEdit = "Edit";
+constexpr std::string_view kOdEdit = "EditOD";
+
+// A TOKBottomDlg form with its name and unit labels and the text Edit opens
+// with; the K calculator row stays hidden.
+inline KeypadForm ValueForm(std::string_view label1, std::string_view label2, std::string text) {
+  KeypadForm form;
+  form.Kind = KeypadForm::Dialog::Value;
+  form.Fields.push_back({std::string(kValueEdit), std::move(text)});
+  form.Label1.assign(label1);
+  form.Label2.assign(label2);
+  return form;
+}
+
 }  // namespace ordax

@@ -1,8 +1,7 @@
 #include "commands/recce_commands.h"
 
-#include "commands/flash_start.h"
-#include "commands/map_point_request.h"
-#include "commands/reference_lookup.h"
+#include "commands/command_context.h"
+#include "commands/map_commands.h"
 #include "engine/requests.h"
 #include "engine/text.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/value_form.h"
+#include "commands/keypad_form.h"
 #include "results/results_buttons.h"
 #include "results/stage_time_correction.h"
 

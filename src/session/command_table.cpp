@@ -3,19 +3,12 @@
 #include <array>
 #include <optional>
 
-#include "commands/map_edits.h"
-#include "commands/map_mark_commands.h"
-#include "commands/map_range.h"
+#include "commands/map_commands.h"
 #include "commands/recce_commands.h"
-#include "commands/reference_lookup.h"
-#include "commands/reference_reset.h"
 #include "commands/results_commands.h"
-#include "commands/rule_set.h"
-#include "commands/ss_edits.h"
-#include "commands/ss_finish.h"
-#include "commands/ss_start.h"
-#include "commands/tc_command.h"
-#include "commands/tc_edits.h"
+#include "commands/ss_commands.h"
+#include "commands/tc_commands.h"
+#include "commands/value_edits.h"
 #include "session/trip_session.h"
 
 namespace ordax {

@@ -1,6 +1,6 @@
 #include "session/trip_session.h"
 
-#include "commands/rule_set.h"
+#include "commands/ss_commands.h"
 #include "engine/map_link.h"
 #include "engine/startup.h"
 #include "session/data_folder.h"

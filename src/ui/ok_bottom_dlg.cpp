@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "commands/map_factor_calculator.h"
-#include "commands/value_form.h"
+#include "commands/keypad_form.h"
+#include "commands/value_edits.h"
 #include "ui/keypad_panel.h"
 #include "ui/panel_label.h"
 

@@ -4,7 +4,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "commands/form_key_down.h"
+#include "commands/key_table.h"
 #include "session/command_table.h"
 #include "session/trip_session.h"
 #include "ui/key_preview.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "commands/command_context.h"
-#include "commands/rule_set.h"
+#include "commands/ss_commands.h"
 #include "display/flash_table.h"
 #include "engine/state_fields.h"
 

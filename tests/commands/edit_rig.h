@@ -14,7 +14,6 @@
 
 #include "command_rig.h"
 #include "commands/keypad_form.h"
-#include "commands/value_form.h"
 #include "support/file_test_support.h"
 
 namespace ordax::test {

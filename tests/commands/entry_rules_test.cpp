@@ -6,10 +6,10 @@ namespace ordax {
 namespace {
 
 TEST(EntryRules, HourMinuteShowsTheHourWithoutLeadingZero) {
-  EXPECT_EQ(HourMinuteText(9, 5), "905");
-  EXPECT_EQ(HourMinuteText(10, 5), "1005");
-  EXPECT_EQ(HourMinuteText(0, 1), "001");
-  EXPECT_EQ(HourMinuteText(0, 0), "000");
+  EXPECT_EQ(HourMinuteEntryText(9, 5), "905");
+  EXPECT_EQ(HourMinuteEntryText(10, 5), "1005");
+  EXPECT_EQ(HourMinuteEntryText(0, 1), "001");
+  EXPECT_EQ(HourMinuteEntryText(0, 0), "000");
 }
 
 TEST(EntryRules, HourMinuteReadsUncheckedByTruncatingDivision) {

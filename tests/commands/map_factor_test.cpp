@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commands/map_edits.h"
-#include "commands/map_factor_calculator.h"
+#include "commands/value_edits.h"
 #include "display/map_trip_panels.h"
 #include "edit_rig.h"
 

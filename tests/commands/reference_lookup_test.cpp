@@ -1,13 +1,11 @@
-#include "commands/reference_lookup.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "command_rig.h"
+#include "commands/map_commands.h"
 #include "commands/recce_commands.h"
-#include "commands/reference_reset.h"
-#include "commands/ss_start.h"
+#include "commands/ss_commands.h"
 #include "engine/text.h"
 #include "files/path_record_codec.h"
 #include "support/file_test_support.h"

@@ -1,8 +1,8 @@
+#include "commands/ss_commands.h"
+
 #include <gtest/gtest.h>
 
 #include "command_rig.h"
-#include "commands/ss_finish.h"
-#include "commands/ss_start.h"
 #include "display/stage_auto_start.h"
 
 namespace ordax {

@@ -1,8 +1,7 @@
+#include "commands/value_edits.h"
+
 #include <gtest/gtest.h>
 
-#include "commands/map_edits.h"
-#include "commands/ss_edits.h"
-#include "commands/tc_edits.h"
 #include "display/stage_auto_start.h"
 #include "edit_rig.h"
 #include "engine/recorder.h"

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "commands/keypad_form.h"
-#include "commands/value_form.h"
 #include "keypad_presses.h"
 #include "ui/keypad_host.h"
 #include "ui/keypad_panel.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "commands/form_key_down.h"
+#include "commands/key_table.h"
 #include "display/pages.h"
 #include "engine/text.h"
 #include "replay/nmea_input.h"

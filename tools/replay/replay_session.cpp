@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "commands/form_key_down.h"
-#include "commands/map_factor_calculator.h"
-#include "commands/value_form.h"
+#include "commands/key_table.h"
+#include "commands/keypad_form.h"
+#include "commands/value_edits.h"
 #include "engine/requests.h"
 #include "replay/replay_clock.h"
 #include "replay/replay_output.h"

@@ -1,4 +1,4 @@
-#include "commands/flash_start.h"
+#include "commands/command_context.h"
 
 namespace ordax {
 

@@ -1,11 +1,10 @@
-#include "commands/form_key_down.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "commands/key_table.h"
 #include "display/pages.h"
 
 namespace ordax {

@@ -1,10 +1,9 @@
-#include "commands/ss_start.h"
+#include "commands/ss_commands.h"
 
+#include "commands/command_context.h"
 #include "commands/entry_rules.h"
-#include "commands/flash_start.h"
-#include "commands/map_point_request.h"
-#include "commands/reference_lookup.h"
-#include "commands/stage_log_texts.h"
+#include "commands/map_commands.h"
+#include "engine/requests.h"
 
 namespace ordax {
 
@@ -80,7 +79,7 @@ std::optional<KeypadForm> BeginSpeedButtonStaClick(CommandContext& ctx) {
   KeypadForm form;
   form.Kind = KeypadForm::Dialog::SsStart;
   form.Fields = {
-      {"EditSsSta", HourMinuteText(s.SsStartHour, s.SsStartMin)},
+      {"EditSsSta", HourMinuteEntryText(s.SsStartHour, s.SsStartMin)},
       {"EditSsDist", DistanceText(s.SsDist)},
       {"EditTcDist", DistanceText(s.TcDist)},
       {"EditTcTime", MinutesText(s.TcTimeHour, s.TcTimeMin)},
@@ -117,6 +116,50 @@ void EndSpeedButtonStaClick(CommandContext& ctx, const KeypadForm& form) {
     }
   }
   LoadReferenceHere(ctx);
+}
+
+bool SpeedButtonFinClick(CommandContext& ctx) {
+  const Timestamp now = ctx.PcClock.Now();
+  const FixGuard guard(ctx.State);
+  RallyData& s = ctx.State;
+  if (!s.GpsConnected || s.SsPhase != kSsRunning) return false;
+  s.StageMapScale = 500;
+  StartSsPanelFlash(guard, ctx.View, "Finish", kBlue);
+  RequestSsFinish(guard, now);
+  RequestStgMapPoint(guard, ctx, now);
+  return true;
+}
+
+namespace {
+
+void SetFiaRules(CommandContext& ctx, bool fia) {
+  {
+    const FixGuard guard(ctx.State);
+    ctx.State.FiaRules = fia;
+  }
+  ShowRuleSet(ctx.View, fia);
+}
+
+}  // namespace
+
+void AddRuleSetButtons(ViewSet& view) {
+  ControlView jrc = Design("jrc");
+  jrc.Down = true;
+  view.Add("SpeedButtonJrc", jrc);
+  view.Add("SpeedButtonWrc", Design("FIA"));
+}
+
+void ShowRuleSet(ViewSet& view, bool fiaRules) {
+  if (const auto jrc = view.Find("SpeedButtonJrc")) view.SetDown(*jrc, !fiaRules);
+  if (const auto fia = view.Find("SpeedButtonWrc")) view.SetDown(*fia, fiaRules);
+}
+
+void SpeedButtonJrcClick(CommandContext& ctx) {
+  SetFiaRules(ctx, false);
+}
+
+void SpeedButtonWrcClick(CommandContext& ctx) {
+  SetFiaRules(ctx, true);
 }
 
 }  // namespace ordax

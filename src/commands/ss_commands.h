@@ -4,8 +4,12 @@
 
 #include "commands/command_context.h"
 #include "commands/keypad_form.h"
+#include "display/view_set.h"
 
 namespace ordax {
+
+// The special stage's buttons: the start, which arms the stage, the finish, and
+// the rule set the stage and its liaisons run under.
 
 // SpeedButtonStaClick, the SS start, in its two halves around the
 // TOKBottomDlgSsSta dialog.
@@ -24,5 +28,22 @@ std::optional<KeypadForm> BeginSpeedButtonStaClick(CommandContext& ctx);
 // (with the liaison's due time and average under "FIA"), then looks for a
 // reference path, in either case.
 void EndSpeedButtonStaClick(CommandContext& ctx, const KeypadForm& form);
+
+// SpeedButtonFinClick (SpeedButtonFin and the tall SpeedButtonFin2): only with
+// a receiver and a running stage. The map range back to 500 m, the "Finish"
+// indicator, the finish request stamped now (a second press before the next
+// fix only renews the time) and a map point. Returns whether it acted.
+bool SpeedButtonFinClick(CommandContext& ctx);
+
+// The rule-set buttons "jrc" (SpeedButtonJrc) and "FIA" (SpeedButtonWrc): one
+// radio group, so exactly one is down, the one of FiaRules.
+
+// Adds both to the view, "jrc" down as designed.
+void AddRuleSetButtons(ViewSet& view);
+// Shows the button of `fiaRules` down, as start-up does after the settings.
+void ShowRuleSet(ViewSet& view, bool fiaRules);
+
+void SpeedButtonJrcClick(CommandContext& ctx);
+void SpeedButtonWrcClick(CommandContext& ctx);
 
 }  // namespace ordax

@@ -1,9 +1,8 @@
-#include "commands/tc_command.h"
+#include "commands/tc_commands.h"
 
+#include "commands/command_context.h"
 #include "commands/entry_rules.h"
-#include "commands/flash_start.h"
-#include "commands/map_point_request.h"
-#include "commands/stage_log_texts.h"
+#include "commands/map_commands.h"
 
 namespace ordax {
 
@@ -32,7 +31,7 @@ std::optional<KeypadForm> BeginSpeedButtonTcClick(CommandContext& ctx) {
   KeypadForm form;
   form.Kind = KeypadForm::Dialog::Tc;
   form.Fields = {
-      {"EditTcSta", HourMinuteText(s.TcStartHour, s.TcStartMin)},
+      {"EditTcSta", HourMinuteEntryText(s.TcStartHour, s.TcStartMin)},
       {"EditTcDist", DistanceText(s.TcDist)},
       {"EditTcTime", MinutesText(s.TcTimeHour, s.TcTimeMin)},
   };

@@ -1,8 +1,7 @@
-#include "commands/tc_command.h"
-
 #include <gtest/gtest.h>
 
 #include "command_rig.h"
+#include "commands/tc_commands.h"
 
 namespace ordax {
 namespace {
