@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "display/pages.h"
-#include "display/stage_auto_start.h"
+#include "display/ss_panels.h"
 
 namespace ordax {
 

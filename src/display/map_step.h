@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/map_draw_list.h"
+
 namespace ordax {
 
 // The two paint boxes of the stage map: PaintBoxSS on the Stg page and
@@ -13,6 +15,14 @@ class StageMapStep {
  public:
   virtual ~StageMapStep() = default;
   virtual void DrawStageMap(MapBox box) = 0;
+};
+
+// Where the stage map is painted: the window paints a draw list off-screen and
+// puts the whole image on the box in one go, so a box never shows half a map.
+class MapCanvas {
+ public:
+  virtual ~MapCanvas() = default;
+  virtual void Paint(MapBox box, const MapDrawList& list) = 0;
 };
 
 }  // namespace ordax

@@ -1,7 +1,6 @@
 #include "display/stage_map.h"
 
 #include "display/map_geometry.h"
-#include "display/reference_search.h"
 #include "display/stage_map_drawing.h"
 
 namespace ordax {

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "display/map_canvas.h"
 #include "display/map_draw_list.h"
 #include "display/map_snapshot.h"
 #include "display/map_step.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/types.h"
+#include "platform/clock.h"
 
 namespace ordax {
 
@@ -212,5 +213,10 @@ class [[nodiscard]] FixGuard {
   RallyState& s_;
   const RallyState* outer_;
 };
+
+// What program start does to the fresh rally state before anything else reads
+// it: the operating system's time-zone bias, and the TC start at the PC clock's
+// current hour and minute.
+void InitRallyStateAtStartup(const FixGuard& g, Clock& clock);
 
 }  // namespace ordax

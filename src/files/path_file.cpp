@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "engine/text.h"
-#include "files/file_stamp.h"
 #include "files/path_csv.h"
 #include "files/path_record_codec.h"
+#include "files/time_named_file.h"
 #include "platform/file_replacer.h"
 
 namespace ordax {

@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "files/day_track_file.h"
-#include "files/file_stamp.h"
-#include "files/marks_file.h"
+#include "files/marks_waypoints_file.h"
 #include "files/text_file.h"
+#include "files/time_named_file.h"
 #include "platform/file_replacer.h"
 #include "platform/file_system.h"
 #include "session/recovery_folder.h"

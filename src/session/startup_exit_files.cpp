@@ -4,7 +4,7 @@
 
 #include "files/day_track_file.h"
 #include "files/log_file.h"
-#include "files/marks_file.h"
+#include "files/marks_waypoints_file.h"
 #include "platform/file_replacer.h"
 #include "session/data_folder.h"
 

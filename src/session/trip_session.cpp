@@ -2,7 +2,7 @@
 
 #include "commands/ss_commands.h"
 #include "engine/map_link.h"
-#include "engine/startup.h"
+#include "engine/rally_state.h"
 #include "session/data_folder.h"
 #include "session/link_buttons.h"
 #include "session/startup_exit_files.h"

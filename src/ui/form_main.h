@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "display/cycle_timer.h"
+#include "display/display_refresh.h"
 #include "display/map_step.h"
-#include "display/page_switch.h"
 #include "display/stage_map.h"
 #include "display/view_set.h"
+#include "display/window_switches.h"
 #include "engine/count_direction.h"
 #include "gps/connection_sequence.h"
 #include "gps/connection_view.h"

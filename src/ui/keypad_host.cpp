@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "ui/ok_bottom_dlg.h"
-#include "ui/ok_bottom_dlg_ss_sta.h"
-#include "ui/ok_bottom_dlg_tc.h"
 
 namespace ordax {
 

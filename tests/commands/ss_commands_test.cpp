@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "command_rig.h"
-#include "display/stage_auto_start.h"
+#include "display/ss_panels.h"
 
 namespace ordax {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/stage_auto_start.h"
+#include "display/ss_panels.h"
 #include "edit_rig.h"
 #include "engine/recorder.h"
 

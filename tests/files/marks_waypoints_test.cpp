@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/text.h"
-#include "files/marks_file.h"
+#include "files/marks_waypoints_file.h"
 #include "files/text_file.h"
-#include "files/waypoint_file.h"
 #include "support/file_test_support.h"
 
 namespace ordax {

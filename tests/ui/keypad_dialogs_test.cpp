@@ -18,8 +18,6 @@
 #include "ui/keypad_host.h"
 #include "ui/keypad_panel.h"
 #include "ui/ok_bottom_dlg.h"
-#include "ui/ok_bottom_dlg_ss_sta.h"
-#include "ui/ok_bottom_dlg_tc.h"
 
 namespace ordax::test {
 namespace {

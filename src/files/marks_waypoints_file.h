@@ -27,4 +27,13 @@ ReadResult LoadMarksFile(const std::string& dataFolder, MarkRing& ring, std::str
 // stays as it is. False with the error text when it cannot be written.
 bool SaveMarksFile(const std::string& dataFolder, const MarkRing& ring, std::string& error);
 
+constexpr std::string_view kWayPointFileName = "ORDAXcarWayPnt.txt";
+
+// Fills the list from "lat,lon,name" lines, prepared by the user: a line of
+// fewer than 3 fields is skipped, a name ends at the next comma, at most 256.
+void ReadWayPoints(const std::vector<std::string>& lines, WayPoints& points);
+
+// Empties the list, then loads the waypoint file of dataFolder when there is one.
+ReadResult LoadWayPointFile(const std::string& dataFolder, WayPoints& points, std::string& error);
+
 }  // namespace ordax

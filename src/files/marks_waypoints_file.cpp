@@ -1,4 +1,4 @@
-#include "files/marks_file.h"
+#include "files/marks_waypoints_file.h"
 
 #include <algorithm>
 
@@ -42,6 +42,27 @@ ReadResult LoadMarksFile(const std::string& dataFolder, MarkRing& ring, std::str
 bool SaveMarksFile(const std::string& dataFolder, const MarkRing& ring, std::string& error) {
   if (ring.MarkRingCount <= 0) return true;
   return WriteTextLines(dataFolder + std::string(kMarksFileName), MarksLines(ring), error);
+}
+
+void ReadWayPoints(const std::vector<std::string>& lines, WayPoints& points) {
+  for (const std::string& line : lines) {
+    if (points.WayPntCount >= WayPoints::kSize) break;
+    const FieldSplit f(line);
+    if (f.Count() < 3) continue;
+    const auto i = static_cast<std::size_t>(points.WayPntCount);
+    points.WayPntLat[i] = ReadNumber(f[0]);
+    points.WayPntLon[i] = ReadNumber(f[1]);
+    points.WayPntName[i] = std::string(f[2]);
+    ++points.WayPntCount;
+  }
+}
+
+ReadResult LoadWayPointFile(const std::string& dataFolder, WayPoints& points, std::string& error) {
+  points.WayPntCount = 0;
+  std::vector<std::string> lines;
+  const ReadResult r = ReadTextLines(dataFolder + std::string(kWayPointFileName), lines, error);
+  if (r == ReadResult::Ok) ReadWayPoints(lines, points);
+  return r;
 }
 
 }  // namespace ordax
