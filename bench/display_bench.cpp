@@ -2,16 +2,50 @@
 // TC, map and total-trip panels with a stage and a timed liaison running, the
 // flash table and the path step, without the stage map (its own benchmark).
 // Each fix moves the clock, the meters and the speed, so the captions change as
-// they do at 5 Hz. Reports the tick's p50 and p99 beside the mean.
+// they do at 5 Hz. Reports the tick's p50 and p99 beside the mean, and the heap
+// allocations per tick. The same tick with the Reg page shown and a regularity
+// zone of three averages running beside the stage is BM_TickNewFixRegPage: it
+// should cost no more than the Stg page's and allocate no more per tick.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "display/pages.h"
 #include "session/trip_session.h"
+
+namespace {
+
+// Counted by the replaced global operator new below.
+std::atomic<uint64_t> gAllocations{0};
+
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace ordax {
 namespace {
@@ -68,6 +102,7 @@ struct Rig {
     s.TotalTrip1 += 0.0034L;
     s.TotalTrip2 += 0.0034L;
     s.SsMaxSpd = std::max<Extended>(s.SsMaxSpd, s.GpsSpeed);
+    s.RegTrip += 0.0034L;
     if (fix % 5 == 0) {
       s.GpsAlt = 300 + fix % 50;
       s.GpsAltNew = true;
@@ -90,33 +125,63 @@ void Percentiles(benchmark::State& st, std::vector<double>& us) {
   st.counters["max_us"] = us.back();
 }
 
-void BM_TickNewFixStgPage(benchmark::State& st) {
+// A regularity zone of three averages, started at the stage's start; the
+// next change stays ahead of the car, so its countdown is written every tick.
+void StartZone(Rig& rig) {
+  const RegRow rows[] = {{0, 5000}, {300'000, 4500}, {600'000, 4000}};
+  rig.session.Regularity().Table().Assign(rows);
+  const FixGuard guard(rig.session.State());
+  RallyState& s = rig.session.State();
+  s.RegPhase = 2;
+  s.RegStartTime = 34800;
+  s.RegStartHour = 9;
+  s.RegStartMin = 40;
+}
+
+void TickNewFix(benchmark::State& st, int page) {
   Rig rig;
-  // The page control moves to the Stg page as the co-driver does.
+  StartZone(rig);
+  // The page control moves to the page as the co-driver does.
   struct : LogMemo {
     std::vector<std::string> MemoLines() const override { return {}; }
     void SetMemoLines(const std::vector<std::string>&) override {}
   } memo;
-  rig.session.PageControl1Change(kPageStg, memo);
+  rig.session.PageControl1Change(page, memo);
   for (int i = 0; i < 50; ++i) {  // the first captions reach their lengths
     rig.NewFix();
-    rig.session.TimerCycleTimer(kPageStg);
+    rig.session.TimerCycleTimer(page);
   }
   std::vector<double> us;
   us.reserve(1 << 20);
+  uint64_t allocations = 0;
+  uint64_t ticks = 0;
   for (auto _ : st) {
     rig.NewFix();
+    const uint64_t before = gAllocations.load(std::memory_order_relaxed);
     const auto start = std::chrono::steady_clock::now();
-    rig.session.TimerCycleTimer(kPageStg);
+    rig.session.TimerCycleTimer(page);
     const auto end = std::chrono::steady_clock::now();
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    ++ticks;
     const double d = std::chrono::duration<double>(end - start).count();
     st.SetIterationTime(d);
     if (us.size() < us.capacity()) us.push_back(d * 1e6);
     benchmark::DoNotOptimize(rig.session.View().Size());
   }
   Percentiles(st, us);
+  if (ticks > 0)
+    st.counters["allocs_per_tick"] = static_cast<double>(allocations) / static_cast<double>(ticks);
+}
+
+void BM_TickNewFixStgPage(benchmark::State& st) {
+  TickNewFix(st, kPageStg);
 }
 BENCHMARK(BM_TickNewFixStgPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_TickNewFixRegPage(benchmark::State& st) {
+  TickNewFix(st, kPageReg);
+}
+BENCHMARK(BM_TickNewFixRegPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The tick between fixes: the header flags, the flash table and the path step.
 void BM_TickWithoutNewFix(benchmark::State& st) {

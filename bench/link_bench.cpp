@@ -115,7 +115,7 @@ void BM_SentenceLatency(benchmark::State& st) {
     Engine engine;
     QtMainThread main;
     GpsLineList list;
-    SerialLink link(main, PortScan{{}, {pty.slave}});
+    SerialLink link(main, PortScan{{}, {pty.slave}, {}, {}});
     std::mutex lock;
     std::vector<Clock::time_point> written;
     std::vector<Clock::time_point> processed;

@@ -1,21 +1,20 @@
 #include "app/car_options.h"
 
-#include <array>
+#include <optional>
+
+#include "display/pages.h"
+#include "platform/tcp_stream.h"
 
 namespace ordax {
 
-namespace {
-
-constexpr std::array<const char*, 5> kPageNames = {"Stg", "Recc", "GPS", "Log", "Data"};
-
-}  // namespace
-
 const char* CarUsage() {
-  return "usage: ordax-car [--port DEVICE]... [--open] [--fullscreen] [--page PAGE]\n"
-         "                 [--feed-name /NAME]\n"
+  return "usage: ordax-car [--port DEVICE]... [--gpsd [HOST[:PORT]]] [--open] [--fullscreen]\n"
+         "                 [--page PAGE] [--feed-name /NAME]\n"
          "The tripmaster. It looks for the receiver on /dev/ttyACM* and /dev/ttyUSB*\n"
          "and on every DEVICE given; --open connects it as soon as the window shows.\n"
-         "--fullscreen fills the screen; --page starts on Stg, Recc, GPS, Log or Data.\n"
+         "--gpsd reads the receiver through gpsd at HOST:PORT (localhost:2947) instead\n"
+         "of the USB ports.\n"
+         "--fullscreen fills the screen; --page starts on Stg, Recc, GPS, Log, Data or Reg.\n"
          "--report-first-frame prints \"first-frame\" once the window is painted.\n"
          "--feed-name /NAME publishes the track feed under NAME instead of\n"
          "/QZRLYCARSHRMEM (ordax-feedview --name NAME reads it).\n";
@@ -38,21 +37,31 @@ bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::stri
       o.Ports.push_back(v);
     } else if (a.rfind("--port=", 0) == 0) {
       o.Ports.push_back(a.substr(7));
+    } else if (a == "--gpsd" || a.rfind("--gpsd=", 0) == 0) {
+      // The address is optional: a next argument that is an option is not one.
+      std::string address = "localhost";
+      if (a.size() > 6) {
+        address = a.substr(7);
+      } else if (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0) {
+        address = args[++k];
+      }
+      NetAddress parsed;
+      if (!ParseNetAddress(address, 2947, parsed)) {
+        error = "--gpsd wants HOST[:PORT]";
+        return false;
+      }
+      o.Gpsd = NetAddressText(parsed);
     } else if (a == "--open") {
       o.Open = true;
     } else if (a == "--fullscreen") {
       o.Fullscreen = true;
     } else if (a == "--page") {
       if (!value(v)) return false;
-      bool found = false;
-      for (std::size_t p = 0; p < kPageNames.size(); ++p) {
-        if (v == kPageNames[p]) {
-          o.StartPage = static_cast<int>(p);
-          found = true;
-        }
-      }
-      if (!found) {
-        error = "--page wants Stg, Recc, GPS, Log or Data";
+      // The tab captions, as the page control shows them.
+      const std::optional<int> page = PageIndexOfCaption(v);
+      if (page) o.StartPage = *page;
+      if (!page) {
+        error = "--page wants Stg, Recc, GPS, Log, Data or Reg";
         return false;
       }
     } else if (a == "--feed-name") {

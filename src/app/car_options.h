@@ -8,10 +8,13 @@ namespace ordax {
 // The command line of ordax-car, after Qt has taken its own options.
 struct CarOptions {
   std::vector<std::string> Ports;  // --port DEVICE, repeatable
-  bool Open = false;               // --open: press "open" once the window shows
-  bool Fullscreen = false;         // --fullscreen
-  int StartPage = 2;               // --page Stg|Recc|GPS|Log|Data; the GPS page by default
-  bool ReportFirstFrame = false;   // --report-first-frame: "first-frame" on stdout
+  // --gpsd [HOST[:PORT]]: the receiver is read through that gpsd (localhost:2947
+  // when no address follows) and not looked for on the USB ports.
+  std::string Gpsd;
+  bool Open = false;              // --open: press "open" once the window shows
+  bool Fullscreen = false;        // --fullscreen
+  int StartPage = 2;              // --page Stg|Recc|GPS|Log|Data|Reg; the GPS page by default
+  bool ReportFirstFrame = false;  // --report-first-frame: "first-frame" on stdout
   // --feed-name /NAME: the track feed's block, for a second system on one
   // machine (tests run beside a car's own copy); the companion takes --name.
   std::string FeedName;

@@ -65,6 +65,11 @@ int main(int argc, char** argv) {
 
   ordax::FormMain::Options windowOptions;
   windowOptions.Ports.extraDevices = options.Ports;
+  if (!options.Gpsd.empty()) {
+    // gpsd holds the receiver's device: the USB ports are its, not ours.
+    windowOptions.Ports.patterns.clear();
+    windowOptions.Ports.gpsd = options.Gpsd;
+  }
   windowOptions.StartPage = static_cast<ordax::PageIndex>(options.StartPage);
   ordax::FormMain& window = shell.FormCreate(
       ordax::ProgramFolder(), ordax::MapBaseUrlFromEnvironment(), std::move(windowOptions));

@@ -67,7 +67,24 @@ constexpr std::array kRows = {
     KeyRow{vk::kSpace, Any, kPageRecc, Press("SpeedButtonTrip")},
     KeyRow{'Q', Any, kPageRecc, Press("SpeedButtonTrip")},
     KeyRow{'C', CtrlAndAlt, kPageRecc, Press("SpeedButtonTrip")},
+
+    // "Reg", beside the keys of "Stg": G starts the zone, H ends it, the numeric
+    // keypad's plus and minus (a rally remote's keys) move the zone distance by
+    // 10 m, K sets it, V opens the average table. The main keyboard's plus and
+    // minus stay the counting direction's.
+    KeyRow{'G', Any, kPageReg, Press("SpeedButtonRegSta")},
+    KeyRow{'H', Any, kPageReg, Press("SpeedButtonRegFin")},
+    KeyRow{vk::kAdd, Any, kPageReg, Press("SpeedButtonRegPlus")},
+    KeyRow{vk::kSubtract, Any, kPageReg, Press("SpeedButtonRegMinus")},
+    KeyRow{'K', Any, kPageReg, Press("SpeedButtonRegKm")},
+    KeyRow{'V', Any, kPageReg, Press("SpeedButtonRegTable")},
 };
+
+// The "Reg" page is worked beside the "Stg" page: it answers that page's keys.
+bool RowActsOn(int rowPage, int pageIndex) {
+  return rowPage == KeyRow::kEveryPage || rowPage == pageIndex ||
+         (rowPage == kPageStg && pageIndex == kPageReg);
+}
 
 }  // namespace
 
@@ -78,7 +95,7 @@ std::span<const KeyRow> KeyTable() {
 std::optional<KeyCommand> FormKeyDown(int pageIndex, int key, KeyModifiers held) {
   for (const KeyRow& row : KeyTable()) {
     if (row.Key != key) continue;
-    if (row.Page != KeyRow::kEveryPage && row.Page != pageIndex) continue;
+    if (!RowActsOn(row.Page, pageIndex)) continue;
     if (ModifiersFit(row.Modifiers, held)) return row.Command;
   }
   return std::nullopt;

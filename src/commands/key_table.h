@@ -14,6 +14,8 @@ constexpr int kReturn = 0x0D;
 constexpr int kSpace = 0x20;
 constexpr int kOemPlus = 0xBB;   // the plus key of the main keyboard, not the keypad's
 constexpr int kOemMinus = 0xBD;  // the minus key of the main keyboard
+constexpr int kAdd = 0x6B;       // the numeric keypad's plus key
+constexpr int kSubtract = 0x6D;  // the numeric keypad's minus key
 }  // namespace vk
 
 // The modifiers held with a key, as a set of these bits. Other keys (the
@@ -56,8 +58,9 @@ struct KeyRow {
 };
 
 // Every key the window answers: first the steps of every page (counting
-// direction, map range), then the "Stg" and the "Recc" page. A key has at
-// most one row on a page.
+// direction, map range), then the "Stg", the "Recc" and the "Reg" page. The
+// "Reg" page answers the keys of the "Stg" page too. A key has at most one row
+// on a page.
 std::span<const KeyRow> KeyTable();
 
 // The window's key preview: what `key` (a virtual-key code) with `held`

@@ -12,9 +12,10 @@ namespace ordax {
 // second half reads the texts back under FixLock. The dialogs hold no state.
 struct KeypadForm {
   enum class Dialog {
-    SsStart,  // TOKBottomDlgSsSta: EditSsSta, EditSsDist, EditTcDist, EditTcTime
-    Tc,       // TOKBottomDlgTc: EditTcSta, EditTcDist, EditTcTime
-    Value,    // TOKBottomDlg: Edit (and EditOD with the K calculator)
+    SsStart,   // TOKBottomDlgSsSta: EditSsSta, EditSsDist, EditTcDist, EditTcTime
+    Tc,        // TOKBottomDlgTc: EditTcSta, EditTcDist, EditTcTime
+    Value,     // TOKBottomDlg: Edit (and EditOD with the K calculator)
+    RegTable,  // TOKBottomDlgReg: EditRegKm, EditRegAve and the rows typed so far
   };
   struct Field {
     std::string Name;  // the entry field's control name
@@ -34,6 +35,17 @@ struct KeypadForm {
   // The factor "=" scales by, copied when the form is filled, so the dialog
   // never reads the rally state while it is open.
   long double MapK = 1.0L;
+
+  // TOKBottomDlgReg only: the average table's rows as its list shows them, and
+  // what "Add" does with the two fields: takes them as the next row and empties
+  // them, or leaves them and returns the refusal to show. "Del" takes the last
+  // row off.
+  struct RowTexts {
+    std::string Km;
+    std::string Kmh;
+  };
+  std::vector<RowTexts> Rows;
+  std::string (*AddRow)(KeypadForm& form) = nullptr;
 
   // The text of a field by name; an unknown name reads empty.
   const std::string& Text(std::string_view name) const {

@@ -66,6 +66,7 @@ void DisplayRefresh::TimerCycleTimer(int pageIndex) {
     flags = HeaderBar::TakeFlags(guard);
     due = HeaderBar::PageRefreshDue(flags);
     started = StartArmedStage(guard, recorder_, buttons_, now);
+    if (step_ != nullptr) step_->ApplyLocked(guard, now, due, pageIndex);
     if (due && pageIndex == kPageStg) {
       SsPanels::Apply(guard);
       TcPanels::Apply(guard);
@@ -92,6 +93,7 @@ void DisplayRefresh::TimerCycleTimer(int pageIndex) {
       if (map_ != nullptr) Guarded([&] { map_->DrawStageMap(MapBox::Recc); });
       Guarded([&] { recc_.WriteTrips(s); });
     }
+    if (step_ != nullptr) Guarded([&] { step_->Write(s, due, pageIndex); });
     Guarded([&] { flash_.Write(flashEnds); });
   }
 

@@ -12,6 +12,7 @@
 #include "display/recc_panels.h"
 #include "display/ss_panels.h"
 #include "display/tc_panels.h"
+#include "display/tick_step.h"
 #include "display/view_set.h"
 #include "engine/count_direction.h"
 #include "engine/rally_state.h"
@@ -53,6 +54,8 @@ class DisplayRefresh {
   // TimerCycle, stopped and restarted around each tick; none for a caller that
   // schedules the ticks itself.
   void SetCycleTimer(CycleTimer* timer) { timer_ = timer; }
+  // A page of its own after the Stg and Recc pages' refresh; none: no such page.
+  void SetTickStep(TickStep* step) { step_ = step; }
 
   // One tick with the page at `pageIndex` selected (PageIndex).
   void TimerCycleTimer(int pageIndex);
@@ -74,6 +77,7 @@ class DisplayRefresh {
   std::function<void()> pathSave_;
   StageMapStep* map_ = nullptr;
   CycleTimer* timer_ = nullptr;
+  TickStep* step_ = nullptr;
 
   std::size_t firstControl_;
   HeaderBar header_;

@@ -13,12 +13,13 @@ enum PageIndex : int {
   kPageGps = 2,   // TabSheetGps, selected at program start
   kPageLog = 3,   // TabSheetLog
   kPageData = 4,  // TabSheetData
+  kPageReg = 5,   // TabSheetReg: the regularity zone, after the others so they keep their places
 };
-constexpr int kPageCount = 5;
+constexpr int kPageCount = 6;
 
 // The tab captions, by index.
-constexpr std::array<std::string_view, kPageCount> kPageCaptions = {"Stg", "Recc", "GPS", "Log",
-                                                                    "Data"};
+constexpr std::array<std::string_view, kPageCount> kPageCaptions = {"Stg", "Recc", "GPS",
+                                                                    "Log", "Data", "Reg"};
 
 // The index of the tab with `caption`; nothing for a caption no tab has.
 inline std::optional<int> PageIndexOfCaption(std::string_view caption) {

@@ -179,6 +179,17 @@ struct RallyData {
 
   // The "Simulate" check box of the GPS page, read once per $GPRMC.
   bool CheckBoxTest = false;
+
+  // 11. Regularity zone (regularity/reg_zone.h)
+  Integer RegPhase = 0;       // 0 no zone, 1 start time set and waiting, 2 running
+  Extended RegStartTime = 0;  // seconds since midnight
+  Integer RegStartHour = 0;
+  Integer RegStartMin = 0;
+  Extended RegTime = 0;   // zone time, seconds
+  Extended RegTrip = 0;   // zone distance, road-book km: the counted step / MapK
+  Extended RegIdeal = 0;  // ideal time at RegTrip, seconds
+  Extended RegDiff = 0;   // RegIdeal - RegTime: + ahead, - behind
+  Integer RegNo = 0;      // the last finished zone's row in the results file
 };
 
 // The one shared rally state: the fields plus the lock that guards them. The

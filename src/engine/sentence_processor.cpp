@@ -394,6 +394,10 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
   const Integer dir = s.CountDir > 0 ? 1 : (s.CountDir < 0 ? -1 : 0);
   Extended S = dir != 0 ? s.StepDist : 0;
 
+  // The regularity zone's distance, in road-book km, takes the whole counted
+  // step whatever the stage does with it below.
+  if (s.RegPhase == 2) AddCounted(s.RegTrip, S / s.MapK, dir);
+
   if (s.MarkRequest) PlaceMark(g, rec_, S);
   MapLeg(s, rec_, S, dir);
   TripMeter(s, S, dir);
@@ -410,6 +414,7 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
   // 13. Recce trip.
   if (s.ReccOn == kReccRunning) AddCounted(s.ReccTrip, S, dir);
 }
+
 // $GPGGA,hhmmss.sss,ddmm.mmmm,N,dddmm.mmmm,E,q,sats,hdop,alt,M,geoid,M,age,ref*hh
 //   0    1          2         3 4          5 6 7    8    9   10 11   12 13  14
 void SentenceProcessor::ProcessGga(std::string_view line) {

@@ -122,6 +122,15 @@ const StateField kFields[] = {
     {"PathKind", &RallyState::PathKind},
     {"StageMapScale", &RallyState::StageMapScale},
     {"CheckBoxTest", &RallyState::CheckBoxTest},
+    {"RegPhase", &RallyState::RegPhase},
+    {"RegStartTime", &RallyState::RegStartTime},
+    {"RegStartHour", &RallyState::RegStartHour},
+    {"RegStartMin", &RallyState::RegStartMin},
+    {"RegTime", &RallyState::RegTime},
+    {"RegTrip", &RallyState::RegTrip},
+    {"RegIdeal", &RallyState::RegIdeal},
+    {"RegDiff", &RallyState::RegDiff},
+    {"RegNo", &RallyState::RegNo},
 };
 
 void AppendGeneral(std::string& out, long double v) {

@@ -72,6 +72,18 @@ constexpr std::array kLines = {
                    to.State.MapK = k == 0 ? 1.0L : k;
                    return true;
                  }},
+    SettingsLine{"MtkGlonass", false,
+                 [](const SettingsSource& f) { return Flag(f.Window.MtkGlonass); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.Window.MtkGlonass = t == "1";
+                   return true;
+                 }},
+    // Only "0" turns the beeps off.
+    SettingsLine{"RegBeep", false, [](const SettingsSource& f) { return Flag(f.Window.RegBeep); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.Window.RegBeep = t != "0";
+                   return true;
+                 }},
 };
 static_assert(kLines.size() >= kRequiredSettingsLines);
 

@@ -20,6 +20,9 @@ struct Settings {
   std::string EditBps = "115200";
   bool HeadUp = true;  // PanelHeadUp lowered: heading-up map; raised: north-up
   bool CheckBoxMTK = true;
+  // Line 10: an MTK receiver is set to GPS+GLONASS before its setup.
+  bool MtkGlonass = false;
+  bool RegBeep = true;  // line 11: the regularity zone's beeps, "0" off
 };
 
 // What the lines of the settings file are written from and read into.

@@ -23,10 +23,11 @@ void TComRxThred::Execute(std::stop_token stop) {
   char buffer[4096];
   while (!stop.stop_requested()) {
     std::size_t got = 0;
-    const SerialPort::ReadStatus status = port_.Read(buffer, sizeof buffer, got, kReadTimeout);
-    if (status == SerialPort::ReadStatus::Data) {
+    const ByteStream::ReadStatus status = port_.Read(buffer, sizeof buffer, got, kReadTimeout);
+    if (status == ByteStream::ReadStatus::Data) {
+      if (tap_) tap_(buffer, got);
       path_.Receive(buffer, got);
-    } else if (status == SerialPort::ReadStatus::Error) {
+    } else if (status == ByteStream::ReadStatus::Error) {
       deviceGone_.store(true, std::memory_order_release);
       if (gone_) gone_();
       std::unique_lock<std::mutex> guard(idleLock_);

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "gps/receive_path.h"
-#include "platform/serial_port.h"
+#include "platform/byte_stream.h"
 
 namespace ordax {
 
@@ -15,13 +15,15 @@ namespace ordax {
 // path. A read that fails means the device has gone (unplugged, hung up): the
 // thread says so once through `gone` and reads no more, waiting to be stopped,
 // so an unplugged receiver costs nothing and the thread still stops at once.
+// A tap, when given, sees every byte read before the receive path does.
 class TComRxThred {
  public:
   static constexpr std::chrono::milliseconds kReadTimeout{100};
+  using Tap = std::function<void(const char* bytes, std::size_t count)>;
 
-  // `gone` runs on this thread; it must not wait for the main thread.
-  TComRxThred(SerialPort& port, ReceivePath& path, std::function<void()> gone = {})
-      : port_(port), path_(path), gone_(std::move(gone)) {}
+  // `gone` and `tap` run on this thread; they must not wait for the main thread.
+  TComRxThred(ByteStream& port, ReceivePath& path, std::function<void()> gone = {}, Tap tap = {})
+      : port_(port), path_(path), gone_(std::move(gone)), tap_(std::move(tap)) {}
   ~TComRxThred() { Join(); }
 
   void Start();
@@ -35,9 +37,10 @@ class TComRxThred {
  private:
   void Execute(std::stop_token stop);
 
-  SerialPort& port_;
+  ByteStream& port_;
   ReceivePath& path_;
   std::function<void()> gone_;
+  Tap tap_;
   std::atomic<bool> finished_{false};
   std::atomic<bool> deviceGone_{false};
   std::mutex idleLock_;

@@ -22,6 +22,14 @@ class ConnectionView {
   // A line about the link for the top of ListBoxGpsText, the raw-sentence list
   // of the GPS page, inserted as a received line is (GpsLineList::Insert).
   virtual void ShowLinkLine(const std::string& line) = 0;
+  // The GPS page's one line on the search and the receiver: how far the
+  // search is, what was found and how it was set up; each replaces the last.
+  virtual void ShowSearchLine(const std::string& line) = 0;
+  // The header's short name of the receiver ("MTK", "u-blox", "NMEA 9600",
+  // "gpsd"); empty while none is connected.
+  virtual void ShowReceiverKind(const std::string& kind) = 0;
+  // The setting that turns an MTK receiver to GPS+GLONASS before its setup.
+  virtual bool MtkGlonass() const = 0;
 };
 
 }  // namespace ordax

@@ -8,6 +8,8 @@ namespace ordax {
 constexpr unsigned QueueDrainedMsg = 0x401;  // the command queue ran dry
 constexpr unsigned FirmwareMsg = 0x403;      // the firmware release arrived
 constexpr unsigned DeviceLostMsg = 0x404;    // the open device went away
+constexpr unsigned ListenedMsg = 0x405;      // a listened device sent what was waited for
+constexpr unsigned UbxReplyMsg = 0x406;      // a UBX version or acknowledgement arrived
 
 // How the link's worker threads reach the main thread.
 class MainThread {

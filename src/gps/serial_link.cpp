@@ -10,8 +10,23 @@ SerialLink::SerialLink(MainThread& mainThread, PortScan scan)
       scan_(std::move(scan)),
       replies_(
           txQueue_, [this](std::string_view body) { return SendFrame(body); }, mainThread),
+      sniffer_(mainThread),
       rx_(&mainThread) {
   rx_.SetMtkSink([this](std::string_view line) { replies_.ParseMtkReply(line); });
+}
+
+void SerialLink::SetSentenceSink(SentenceSink sink) {
+  sentenceSink_ = std::move(sink);
+  rx_.SetSentenceSink([this](std::string_view line) {
+    if (!LinesHeld() && sentenceSink_) sentenceSink_(line);
+  });
+}
+
+void SerialLink::SetDisplay(Display display) {
+  display_ = std::move(display);
+  rx_.SetDisplay([this](const std::string& line) {
+    if (!LinesHeld() && display_) display_(line);
+  });
 }
 
 SerialLink::~SerialLink() {
@@ -20,14 +35,21 @@ SerialLink::~SerialLink() {
 
 void SerialLink::EnumeratePorts() {
   portList_.clear();
-  for (const std::string& device : ListSerialPorts(scan_)) {
+  devices_ = ListSerialPorts(scan_);
+  for (const std::string& device : devices_) {
     portList_.push_back(device);
     portList_.push_back(device);
+  }
+  gpsdPorts_.clear();
+  if (!scan_.gpsd.empty()) {
+    gpsdPorts_.push_back(std::string(kGpsdPortPrefix) + scan_.gpsd);
+  } else if (!scan_.localGpsd.empty() && GpsdAnswers(scan_.localGpsd, kGpsdLookTime)) {
+    gpsdPorts_.push_back(std::string(kGpsdPortPrefix) + scan_.localGpsd);
   }
 }
 
 std::string SerialLink::DeviceFor(std::string_view port) const {
-  if (port.find('/') != std::string_view::npos) return std::string(port);
+  if (IsGpsdPort(port) || port.find('/') != std::string_view::npos) return std::string(port);
   long long n = 1;
   if (!ReadInteger(port, n)) n = 1;
   const std::vector<std::string> devices = ListSerialPorts(scan_);
@@ -36,19 +58,32 @@ std::string SerialLink::DeviceFor(std::string_view port) const {
 }
 
 bool SerialLink::OpenPort(std::string_view port, std::string_view bpsText) {
-  if (port_.IsOpen()) return true;
   long long bps = kDefaultBps;
   if (!ReadInteger(bpsText, bps)) bps = kDefaultBps;
+  return OpenPortAt(port, static_cast<long>(bps));
+}
+
+bool SerialLink::OpenPortAt(std::string_view port, long bps) {
+  if (IsOpen()) return true;
   const std::string device = DeviceFor(port);
-  const bool opened = !device.empty() && port_.Open(device, static_cast<long>(bps));
+  bool opened = false;
+  ByteStream* stream = &port_;
+  if (IsGpsdPort(device)) {
+    opened = gpsd_.Open(device);
+    stream = &gpsd_;
+  } else {
+    opened = !device.empty() && port_.Open(device, bps);
+  }
   if (openObserver_) openObserver_(device.empty() ? std::string(port) : device, opened);
   if (!opened) return false;
 
   device_ = device;
   txQueue_.Create();
   rx_.Resync();
-  rxThread_ =
-      std::make_unique<TComRxThred>(port_, rx_, [this] { mainThread_.Post(DeviceLostMsg); });
+  sniffer_.Reset();
+  rxThread_ = std::make_unique<TComRxThred>(
+      *stream, rx_, [this] { mainThread_.Post(DeviceLostMsg); },
+      [this](const char* bytes, std::size_t count) { sniffer_.Feed(bytes, count); });
   txThread_ = std::make_unique<TComTxThred>(
       txQueue_, [this](std::string_view body) { return SendFrame(body); });
   rxThread_->Start();
@@ -57,7 +92,7 @@ bool SerialLink::OpenPort(std::string_view port, std::string_view bpsText) {
 }
 
 void SerialLink::ClosePort() {
-  if (!port_.IsOpen()) return;
+  if (!IsOpen()) return;
   rxThread_->RequestStop();
   // The receive thread may be waiting for the main thread to show a line.
   while (!rxThread_->Finished()) {
@@ -68,10 +103,12 @@ void SerialLink::ClosePort() {
   txThread_.reset();
   txQueue_.Discard();
   port_.Close();
+  gpsd_.Close();
   device_.clear();
 }
 
 bool SerialLink::SendFrame(std::string_view body) {
+  if (gpsd_.IsOpen()) return false;
   const std::string frame = FrameCommand(body);
   return port_.Write(frame.data(), frame.size(), kWriteTimeout) == frame.size();
 }

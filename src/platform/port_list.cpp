@@ -67,6 +67,24 @@ std::vector<std::string> ListSerialPorts(const PortScan& scan) {
   return ports;
 }
 
+std::vector<std::string> ListPresentPorts(const PortScan& scan) {
+  std::vector<std::string> ports;
+  for (const std::string& pattern : scan.patterns) {
+    glob_t g{};
+    if (glob(pattern.c_str(), 0, nullptr, &g) == 0) {
+      for (std::size_t k = 0; k < g.gl_pathc; ++k) ports.emplace_back(g.gl_pathv[k]);
+    }
+    globfree(&g);
+  }
+  for (const std::string& device : scan.extraDevices) {
+    if (!device.empty() && SerialPort::Present(device)) ports.push_back(device);
+  }
+  std::sort(ports.begin(), ports.end(),
+            [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
+  ports.erase(std::unique(ports.begin(), ports.end()), ports.end());
+  return ports;
+}
+
 std::vector<std::string> PortOptions(const std::vector<std::string>& args) {
   std::vector<std::string> devices;
   for (std::size_t k = 0; k < args.size(); ++k) {

@@ -9,14 +9,24 @@ namespace ordax {
 // Where the serial ports come from: USB virtual COM devices that open, plus the
 // devices named on the command line with `--port DEVICE` (a simulator's pty, a
 // built-in UART), which are listed whether or not they open at this moment.
+//
+// A gpsd is a source as well: `gpsd` ("HOST[:PORT]", from --gpsd) is always
+// listed; otherwise `localGpsd` is listed when a gpsd answers there. Empty
+// looks for none.
 struct PortScan {
   std::vector<std::string> patterns = {"/dev/ttyACM*", "/dev/ttyUSB*"};
   std::vector<std::string> extraDevices;
+  std::string gpsd;
+  std::string localGpsd = "localhost:2947";
 };
 
 // The candidate devices, each once, in natural order ("/dev/ttyUSB2" before
 // "/dev/ttyUSB10"), so that the last one is the "highest" port.
 std::vector<std::string> ListSerialPorts(const PortScan& scan);
+
+// The same candidates without opening them, those that exist now: for looking
+// again and again, quietly, while a lost receiver is waited for.
+std::vector<std::string> ListPresentPorts(const PortScan& scan);
 
 // Orders text with runs of digits compared by their value.
 bool NaturalLess(std::string_view a, std::string_view b);

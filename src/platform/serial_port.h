@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/byte_stream.h"
+
 namespace ordax {
 
 // One serial device opened the way the receiver link needs it: exclusive, raw 8N1,
@@ -13,14 +15,12 @@ namespace ordax {
 //
 // Read is meant for one thread and Write for whichever thread holds the caller's
 // send lock; Open and Close happen while no other thread uses the port.
-class SerialPort {
+class SerialPort final : public ByteStream {
  public:
-  enum class ReadStatus { Data, Timeout, Error };
-
   SerialPort() = default;
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
-  ~SerialPort();
+  ~SerialPort() override;
 
   // Opens `device` and sets it up at `baud` bits per second. A baud rate that the
   // driver does not offer leaves the speed as the driver had it; failures of the
@@ -36,9 +36,10 @@ class SerialPort {
   // Waits up to `timeout` for input and reads what is there, at most `capacity`
   // bytes, into `buffer`; `got` is the number read.
   ReadStatus Read(char* buffer, std::size_t capacity, std::size_t& got,
-                  std::chrono::milliseconds timeout);
+                  std::chrono::milliseconds timeout) override;
   // Writes the block within `timeout` in all; returns the number of bytes written.
-  std::size_t Write(const char* data, std::size_t length, std::chrono::milliseconds timeout);
+  std::size_t Write(const char* data, std::size_t length,
+                    std::chrono::milliseconds timeout) override;
 
   // Probes whether `device` opens for reading and writing; it is closed again at
   // once. A device that does not open is named on stderr with the reason.

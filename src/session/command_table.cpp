@@ -60,6 +60,21 @@ void PanelTrip0(TripSession& session, const CommandPrompts&) {
   popup.PanelTrip0DblClick(popup.TimerRunning());
 }
 
+// The regularity zone's commands, on the session's zone.
+template <auto Begin, auto End>
+void RegKeypadCommand(TripSession& session, const CommandPrompts& prompts) {
+  RegZone& reg = session.Regularity();
+  std::optional<KeypadForm> form = (reg.*Begin)();
+  if (!form) return;
+  prompts.Keypad.ShowModal(*form);
+  (reg.*End)(*form);
+}
+
+template <auto Handler>
+void RegCommand(TripSession& session, const CommandPrompts&) {
+  (session.Regularity().*Handler)();
+}
+
 using G = Gesture;
 using A = Asks;
 
@@ -75,6 +90,12 @@ constexpr auto kMapFactorEdit =
     &KeypadCommand<BeginPanelMapTripStackDblClick, EndPanelMapTripStackDblClick>;
 constexpr auto kStageTimeEdit = &KeypadCommand<BeginPanelSStmDblClick, EndPanelSStmDblClick>;
 constexpr auto kRowTimeEdit = &KeypadRowCommand<BeginStringGridSsDblClick, EndStringGridSsDblClick>;
+constexpr auto kRegStart =
+    &RegKeypadCommand<&RegZone::BeginSpeedButtonRegStaClick, &RegZone::EndSpeedButtonRegStaClick>;
+constexpr auto kRegKm =
+    &RegKeypadCommand<&RegZone::BeginSpeedButtonRegKmClick, &RegZone::EndSpeedButtonRegKmClick>;
+constexpr auto kRegTable = &RegKeypadCommand<&RegZone::BeginSpeedButtonRegTableClick,
+                                             &RegZone::EndSpeedButtonRegTableClick>;
 
 // Controls that share a handler each have a row. "Save" asks for a file name
 // through the window's save dialog and is wired there.
@@ -135,6 +156,18 @@ const std::array kTable = {
     // Data page
     CommandEntry{G::Press, "ButtonSsDatClr", A::YesCancel, false, &ButtonSsDatClr},
     CommandEntry{G::DblClick, "StringGridSs", A::ValueDialog, true, kRowTimeEdit},
+    // Reg page
+    CommandEntry{G::Press, "SpeedButtonRegSta", A::ValueDialog, false, kRegStart},
+    CommandEntry{G::Press, "SpeedButtonRegFin", A::Nothing, false,
+                 &RegCommand<&RegZone::SpeedButtonRegFinClick>},
+    CommandEntry{G::Press, "SpeedButtonRegPlus", A::Nothing, false,
+                 &RegCommand<&RegZone::SpeedButtonRegPlusClick>},
+    CommandEntry{G::Press, "SpeedButtonRegMinus", A::Nothing, false,
+                 &RegCommand<&RegZone::SpeedButtonRegMinusClick>},
+    CommandEntry{G::Press, "SpeedButtonRegKm", A::ValueDialog, false, kRegKm},
+    CommandEntry{G::Press, "SpeedButtonRegTable", A::RegTableDialog, false, kRegTable},
+    CommandEntry{G::Press, "SpeedButtonRegBeep", A::Nothing, false,
+                 &RegCommand<&RegZone::SpeedButtonRegBeepClick>},
 };
 
 }  // namespace
@@ -149,6 +182,8 @@ int DialogFieldCount(Asks asks) {
       return 1;
     case Asks::MapFactorDialog:
       return 2;
+    case Asks::RegTableDialog:
+      return 2;  // EditRegKm and EditRegAve, once a row
     case Asks::Nothing:
     case Asks::YesCancel:
       break;

@@ -21,6 +21,7 @@ enum class Asks {
   ValueDialog,      // TOKBottomDlg: one field
   MapFactorDialog,  // TOKBottomDlg with the K calculator: Edit and EditOD, and "="
   YesCancel,        // a question with Yes and Cancel
+  RegTableDialog,   // TOKBottomDlgReg: rows of km and km/h, added one by one
 };
 
 // The entry fields of a dialog, in focus order (none for Nothing and YesCancel).

@@ -33,7 +33,11 @@ TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseU
       popup_(view_),
       pages_(log_),
       stage_{state_, log_,   clock_,    view_,    buttons_,  *path_,
-             *ref_,  *ways_, *results_, folders_, settings_, errors_} {
+             *ref_,  *ways_, *results_, folders_, settings_, errors_},
+      reg_(state_, log_, view_, buttons_, folders_, settings_, errors_) {
+  display_.SetTickStep(&reg_);
+  tickControls_.assign(display_.Controls().begin(), display_.Controls().end());
+  tickControls_.insert(tickControls_.end(), reg_.Controls().begin(), reg_.Controls().end());
   results_->WriteHeadings();
   headUp_.SetHeadingUp(settings_.HeadUp);
   AddRuleSetButtons(view_);
@@ -47,6 +51,8 @@ void TripSession::StartUp(const std::string& programFolder) {
   LoadFilesAtStartup(programFolder, folders_, settings_, state_, *results_, marks_, *ways_,
                      recovery_, errors_);
   headUp_.SetHeadingUp(settings_.HeadUp);
+  reg_.LoadTable(folders_.DataFolder);
+  reg_.ShowBeepSetting();
   bool fia = false;
   {
     const FixGuard guard(state_);
@@ -58,6 +64,7 @@ void TripSession::StartUp(const std::string& programFolder) {
 void TripSession::UseDataFolder(const std::string& dataFolder) {
   folders_.DataFolder = WithTrailingSeparator(dataFolder);
   LoadDataFolderFiles(folders_.DataFolder, state_, *results_, marks_, *ways_, recovery_, errors_);
+  reg_.LoadTable(folders_.DataFolder);
 }
 
 bool TripSession::HandlePathSaveRequest() {
@@ -76,18 +83,25 @@ void TripSession::SetHeadingUp(bool headingUp) {
 }
 
 bool TripSession::SaveFilesAtExit() {
-  return ordax::SaveFilesAtExit(folders_, settings_, state_, marks_, log_, *day_, recovery_, clock_,
-                                errors_);
+  const bool ok = ordax::SaveFilesAtExit(folders_, settings_, state_, marks_, log_, *day_,
+                                         recovery_, clock_, errors_);
+  return reg_.SaveTableAtExit() && ok;
 }
 
 bool TripSession::SaveDataFolderFilesAtExit() {
-  return ordax::SaveDataFolderFilesAtExit(folders_.DataFolder, state_, marks_, log_, *day_,
-                                          recovery_, clock_, errors_);
+  const bool ok = ordax::SaveDataFolderFilesAtExit(folders_.DataFolder, state_, marks_, log_, *day_,
+                                                   recovery_, clock_, errors_);
+  return reg_.SaveTableAtExit() && ok;
 }
 
 bool TripSession::ButtonDataPathClick(FolderChooser& chooser) {
-  return ordax::ButtonDataPathClick(chooser, folders_, state_, *results_, marks_, *ways_, log_,
-                                    recovery_, clock_, errors_);
+  if (!ordax::ButtonDataPathClick(chooser, folders_, state_, *results_, marks_, *ways_, log_,
+                                  recovery_, clock_, errors_)) {
+    return false;
+  }
+  // The table was kept in the old folder when it was typed.
+  reg_.LoadTable(folders_.DataFolder);
+  return true;
 }
 
 bool TripSession::ButtonURLClick(std::string_view caretLine, std::string& editUrl,

@@ -24,6 +24,7 @@
 #include "record/path_buffers.h"
 #include "record/recording.h"
 #include "record/reference_path.h"
+#include "regularity/reg_zone.h"
 #include "results/results_table.h"
 #include "session/command_table.h"
 #include "session/path_save_request.h"
@@ -76,8 +77,9 @@ class TripSession {
   // What the display logic writes; the window applies View().TakeChanged().
   ViewSet& View() { return view_; }
   const ViewSet& View() const { return view_; }
-  // The controls the tick writes, in the view's order.
-  std::span<const ViewSet::Id> TickControls() const { return display_.Controls(); }
+  // The controls the tick writes, in the view's order: those of the display's
+  // own pages, then the Reg page's.
+  std::span<const ViewSet::Id> TickControls() const { return tickControls_; }
 
   // PageControl1: the selected page (the GPS page at start) and its change.
   int SelectedPage() const { return pages_.Selected(); }
@@ -122,6 +124,9 @@ class TripSession {
                   Confirmation& ask);
   // What the commands work on.
   CommandContext& Stage() { return stage_; }
+  // The regularity zone, its average table and the Reg page.
+  RegZone& Regularity() { return reg_; }
+  const RegZone& Regularity() const { return reg_; }
 
   // The count-direction buttons.
   bool SpeedButtonPlusClick();
@@ -179,6 +184,8 @@ class TripSession {
   TripPopup popup_;
   PageSwitch pages_;
   CommandContext stage_;
+  RegZone reg_;
+  std::vector<ViewSet::Id> tickControls_;
 };
 
 }  // namespace ordax

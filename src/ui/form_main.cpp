@@ -47,7 +47,7 @@ struct PageDesign {
 constexpr PageDesign kPages[kPageCount] = {
     {"TabSheetRecc", "Stg", BuildStgPage},   {"TabSheetSS", "Recc", BuildReccPage},
     {"TabSheetGps", "GPS", BuildGpsPage},    {"TabSheetLog", "Log", BuildLogPage},
-    {"TabSheetData", "Data", BuildDataPage},
+    {"TabSheetData", "Data", BuildDataPage}, {"TabSheetReg", "Reg", BuildRegPage},
 };
 
 QString Q(const std::string& s) {
@@ -92,6 +92,7 @@ FormMain::FormMain(TripSession& session, Options options, WindowDialogs* dialogs
   timerCycle_.callOnTimeout([this] { TimerCycleTimer(); });
   session_.SetCycleTimer(this);
   session_.SetStageMap(this);
+  session_.Regularity().SetBeeper(&beeper_);
   timerCycle_.start();
 }
 
@@ -99,6 +100,7 @@ FormMain::~FormMain() {
   timerCycle_.stop();
   session_.SetCycleTimer(nullptr);
   session_.SetStageMap(nullptr);
+  session_.Regularity().SetBeeper(nullptr);
   link_.ClosePort();
 }
 
@@ -271,6 +273,18 @@ void FormMain::ShowConfirmation(const std::string& text) {
 void FormMain::ShowLinkLine(const std::string& line) {
   gpsLines_.Insert(line);
   if (currentPage_ == kPageGps) SyncGpsList();
+}
+
+void FormMain::ShowSearchLine(const std::string& line) {
+  Find<QLabel>("LabelGpsSearch")->setText(Q(line));
+}
+
+void FormMain::ShowReceiverKind(const std::string& kind) {
+  Find<QLabel>("LabelGpsKind")->setText(Q(kind));
+}
+
+bool FormMain::MtkGlonass() const {
+  return session_.WindowSettings().MtkGlonass;
 }
 
 // --- The refresh ------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "platform/port_list.h"
 #include "ui/design_layout.h"
 #include "ui/map_painter.h"
+#include "ui/reg_beeper.h"
 #include "ui/window_dialogs.h"
 #include "ui/window_pages.h"
 #include "ui/window_shell.h"
@@ -68,6 +69,9 @@ class FormMain final : public QWidget,
   std::string EditBpsText() const override;
   void ShowConfirmation(const std::string& text) override;
   void ShowLinkLine(const std::string& line) override;
+  void ShowSearchLine(const std::string& line) override;
+  void ShowReceiverKind(const std::string& kind) override;
+  bool MtkGlonass() const override;
 
   // StageMapStep: draws the map into its box at once.
   void DrawStageMap(MapBox box) override;
@@ -154,6 +158,7 @@ class FormMain final : public QWidget,
   PaintBox* paintBoxRecc_ = nullptr;
   ResultsModel* results_ = nullptr;
   TripDlg* tripDlg_ = nullptr;
+  RegBeeper beeper_;
   MapImageCanvas mapCanvas_;
   StageMap stageMap_;
   QTimer timerCycle_;

@@ -33,6 +33,9 @@ void BuildGpsPage(ControlBuilder& b) {
   mtk->setChecked(true);
   b.Place(mtk, "CheckBoxMTK", {600, 14, 120, 36}, 24)->hide();
 
+  // How far the search for the receiver is, and what it found.
+  b.Label("LabelGpsSearch", {360, 14, 560, 36}, "", 19);
+
   // The CSV switch: captionless, no bevel while off.
   b.Label("Panel1DbgCsv", {930, 14, 25, 25}, "", 12);
 

@@ -36,6 +36,8 @@ void BuildHeaderBar(ControlBuilder& b) {
       b.Label("PanelHeadUp", {492, 7, 28, 26}, "^", 12, false, kBlack, Qt::AlignCenter);
   headUp->SetBevel(Bevel::Lowered);
 
+  // What kind of receiver is connected, empty while none is.
+  b.Label("LabelGpsKind", {488, 36, 78, 22}, "", 13);
   b.Label("LabelGpsOkNg", {568, 10, 86, 23}, "- - - - - -", kGpsFont);
   b.Label("LabelGpsClock", {568, 34, 86, 23}, "00:00:00", kGpsFont);
   b.Label("LabelGpsIdo", {656, 10, 118, 23}, "N35.123456", kGpsFont);

@@ -10,8 +10,6 @@ namespace {
 
 // Codes of the numeric keypad, apart from the main keyboard's.
 constexpr int kNumpad0 = 0x60;
-constexpr int kAdd = 0x6B;
-constexpr int kSubtract = 0x6D;
 constexpr int kDecimal = 0x6E;
 
 }  // namespace
@@ -35,9 +33,9 @@ std::optional<int> VirtualKeyOf(const QKeyEvent& event) {
     // types "-", shifted "_" (US) or "=" (Japanese), and "=" unshifted is the
     // US plus key.
     case Qt::Key_Plus:
-      return keypad ? kAdd : vk::kOemPlus;
+      return keypad ? vk::kAdd : vk::kOemPlus;
     case Qt::Key_Minus:
-      return keypad ? kSubtract : vk::kOemMinus;
+      return keypad ? vk::kSubtract : vk::kOemMinus;
     case Qt::Key_Underscore:
       return vk::kOemMinus;
     case Qt::Key_Equal:

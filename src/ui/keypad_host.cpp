@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ui/ok_bottom_dlg.h"
+#include "ui/ok_bottom_dlg_reg.h"
 
 namespace ordax {
 
@@ -21,6 +22,12 @@ void QtKeypadHost::ShowModal(KeypadForm& form) {
       auto value = std::make_unique<OKBottomDlg>(parent_);
       value->FillForm(form);
       dialog = std::move(value);
+      break;
+    }
+    case KeypadForm::Dialog::RegTable: {
+      auto table = std::make_unique<OKBottomDlgReg>(parent_);
+      table->FillForm(form);
+      dialog = std::move(table);
       break;
     }
   }

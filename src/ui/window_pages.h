@@ -14,5 +14,6 @@ void BuildReccPage(ControlBuilder& b);
 void BuildGpsPage(ControlBuilder& b);
 void BuildLogPage(ControlBuilder& b);
 void BuildDataPage(ControlBuilder& b);
+void BuildRegPage(ControlBuilder& b);
 
 }  // namespace ordax

@@ -1,10 +1,11 @@
+#include "commands/key_table.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "commands/key_table.h"
 #include "display/pages.h"
 
 namespace ordax {
@@ -76,6 +77,14 @@ const std::vector<KeyCase>& Cases() {
       {kPageRecc, vk::kSpace, {kNone, kCtrl}, {}, P("SpeedButtonTrip")},
       {kPageRecc, 'Q', {kNone, kShift}, {}, P("SpeedButtonTrip")},
       {kPageRecc, 'C', {kCtrlAlt, kAllMods}, {kNone, kCtrl, kAlt}, P("SpeedButtonTrip")},
+
+      // "Reg", which answers the keys of "Stg" too.
+      {kPageReg, 'G', {kNone, kCtrl, kAllMods}, {}, P("SpeedButtonRegSta")},
+      {kPageReg, 'H', {kNone, kShift}, {}, P("SpeedButtonRegFin")},
+      {kPageReg, vk::kAdd, {kNone, kCtrlShift}, {}, P("SpeedButtonRegPlus")},
+      {kPageReg, vk::kSubtract, {kNone, kCtrl}, {}, P("SpeedButtonRegMinus")},
+      {kPageReg, 'K', {kNone, kAlt}, {}, P("SpeedButtonRegKm")},
+      {kPageReg, 'V', {kNone, kCtrl}, {}, P("SpeedButtonRegTable")},
   };
   return cases;
 }
@@ -88,7 +97,8 @@ std::string Name(const KeyCase& c, KeyModifiers mods) {
 TEST(FormKeyDown, EveryRowActsWithItsModifiersOnlyAndOnlyOnItsPage) {
   for (const KeyCase& c : Cases()) {
     for (int page = 0; page < kPageCount; ++page) {
-      const bool onPage = c.Page == KeyRow::kEveryPage || c.Page == page;
+      const bool onPage = c.Page == KeyRow::kEveryPage || c.Page == page ||
+                          (c.Page == kPageStg && page == kPageReg);
       for (KeyModifiers mods : c.Acting) {
         const auto got = FormKeyDown(page, c.Key, mods);
         if (onPage) {
@@ -96,7 +106,8 @@ TEST(FormKeyDown, EveryRowActsWithItsModifiersOnlyAndOnlyOnItsPage) {
           EXPECT_EQ(*got, c.Expected) << Name(c, mods) << " on " << page;
         } else if (got) {
           // The same key may have a row of its own on the other page.
-          EXPECT_TRUE(page == kPageStg || page == kPageRecc) << Name(c, mods) << " on " << page;
+          EXPECT_TRUE(page == kPageStg || page == kPageRecc || page == kPageReg)
+              << Name(c, mods) << " on " << page;
           EXPECT_NE(*got, c.Expected) << Name(c, mods) << " on " << page;
         }
       }
@@ -111,6 +122,8 @@ TEST(FormKeyDown, KeysWithoutARowDoNothing) {
   for (int page = 0; page < kPageCount; ++page) {
     for (int key : {int{'B'}, int{'G'}, int{'X'}, int{'0'}, int{'9'}, 0x6E /* keypad decimal */,
                     0x6B /* keypad plus */}) {
+      // The "Reg" page starts its zone with G and nudges it with the keypad's plus.
+      if (page == kPageReg && (key == 'G' || key == 0x6B)) continue;
       for (KeyModifiers mods : {kNone, kCtrl, kCtrlShift, kCtrlAlt, kAllMods}) {
         EXPECT_FALSE(FormKeyDown(page, key, mods).has_value()) << page << " " << key;
       }
@@ -134,6 +147,12 @@ TEST(FormKeyDown, TheCasesCoverTheWholeTableAndNoKeyHasTwoRowsOnAPage) {
   std::set<std::pair<int, int>> tested;
   for (const KeyCase& c : Cases()) tested.insert({c.Page, c.Key});
   EXPECT_EQ(tested, seen);
+  // The "Reg" page answers the "Stg" page's keys: its own must be others.
+  for (const KeyRow& row : KeyTable()) {
+    if (row.Page == kPageReg) {
+      EXPECT_FALSE(seen.contains({kPageStg, row.Key})) << row.Key;
+    }
+  }
 }
 
 TEST(ModifiersFit, CtrlAndAltAllowsShiftButNeedsBoth) {

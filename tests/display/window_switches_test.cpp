@@ -101,7 +101,7 @@ TEST_F(PageSwitchTest, AnEntryLoggedWhileTheLogPageIsOpenWins) {
   memo_.Lines = {"a", "b", "c", "d", "e"};
   Select(kPageRecc);
   EXPECT_EQ(log_.Size(), 4u);
-  EXPECT_FALSE(pages_.PageControl1Change(5, memo_));
+  EXPECT_FALSE(pages_.PageControl1Change(kPageCount, memo_));
   EXPECT_EQ(pages_.Selected(), kPageRecc);
 }
 

@@ -340,9 +340,9 @@ class CarDayTest : public ::testing::Test {
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
   }
-  // The yellow map button of the Recc page: on the Stg page that place is bare.
-  bool ReccPageShown(xcb_window_t main) {
-    const QImage spot = Grab(At(main, 170, 466), 8, 8);
+  // Whether the 8 x 8 spot at the design point is mostly yellow.
+  bool Yellow(xcb_window_t main, int designX, int designY) {
+    const QImage spot = Grab(At(main, designX, designY), 8, 8);
     int yellow = 0;
     for (int y = 0; y < spot.height(); ++y) {
       for (int x = 0; x < spot.width(); ++x) {
@@ -352,6 +352,10 @@ class CarDayTest : public ::testing::Test {
     }
     return yellow > spot.width() * spot.height() / 2;
   }
+  // The yellow map button of the Recc page: on the Stg page that place is bare.
+  bool ReccPageShown(xcb_window_t main) { return Yellow(main, 170, 466); }
+  // The yellow "km" button of the Reg page, where the other pages have none.
+  bool RegPageShown(xcb_window_t main) { return Yellow(main, 500, 480); }
 
   CarProcess::Environment Zone() const { return {{"TZ", kTimeZone}}; }
 
@@ -360,6 +364,7 @@ class CarDayTest : public ::testing::Test {
   void TimeControl();
   void Stage();
   void Recce();
+  void RegularityZone();
   void FeedWhileRunning();
   void CloseAgainstTheCompanion();
   void CloseWithYes();
@@ -459,6 +464,39 @@ void CarDayTest::Recce() {
   ASSERT_TRUE(WaitUntil([&] { return FilesLike(folder_->DataFolder, "PTH_", ".dtb").size() == 1; },
                         test::kTimeOut))
       << "no recce path";
+}
+
+// A short regularity zone on the Reg page, four tabs on: two averages typed
+// one a dialog (OK takes the row in the fields), started at once (the start
+// field emptied), a nudge by the keypad's plus, the finish.
+void CarDayTest::RegularityZone() {
+  const QPoint tabs = At(main_, 1010, 90);
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_TRUE(
+        Xdotool({"mousemove", QString::number(tabs.x()), QString::number(tabs.y()), "click", "5"}));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return RegPageShown(main_); }, 5s)) << "no Reg page";
+  const std::string table = folder_->DataFolder + "ORDAXcarReg.txt";
+  ASSERT_NO_FATAL_FAILURE(OpenKeypad(main_, "v", test::kTimeOut));
+  ASSERT_NO_FATAL_FAILURE(Answer({"0", "36"}));
+  ASSERT_NO_FATAL_FAILURE(OpenKeypad(main_, "v", test::kTimeOut));
+  ASSERT_NO_FATAL_FAILURE(Answer({"0.20", "50"}));
+  EXPECT_EQ(ReadLines(table), (std::vector<std::string>{"0.00,36.0", "0.20,50.0"}));
+
+  ASSERT_NO_FATAL_FAILURE(OpenKeypad(main_, "g", test::kTimeOut));
+  const xcb_window_t start = WaitShown(kDialogCaption, test::kTimeOut);
+  Keys(start, {"BackSpace", "Return"});
+  ASSERT_TRUE(WaitUntil([&] { return NoDialog(); }, test::kTimeOut))
+      << "the start dialog stayed open";
+  ASSERT_TRUE(WaitLogged("<<REG STA>>", 1, test::kTimeOut)) << "the zone did not start at once";
+  ASSERT_NO_FATAL_FAILURE(PressFor(main_, "KP_Add", "<<REG(replace)>>"));
+  EXPECT_EQ(Newest(RecoveryLog(), "<<REG(replace)>>")->Lines.at(1).substr(0, 5), "+10m ");
+  ASSERT_NO_FATAL_FAILURE(PressFor(main_, "h", "<<REG FIN>>"));
+  const std::string results = folder_->DataFolder + "ORDAXcarRegRes.txt";
+  ASSERT_TRUE(WaitUntil([&] { return ReadLines(results).size() == 2; }, test::kTimeOut))
+      << "no zone row";
+  EXPECT_EQ(ReadLines(results).at(1).substr(0, 2), "1,");
+  EXPECT_EQ(Newest(RecoveryLog(), "<<REG FIN>>")->Lines.at(0).substr(0, 4), "No.1");
 }
 
 // The companion's reading of the track feed while the car runs: a record a
@@ -575,7 +613,8 @@ void CarDayTest::DayFiles() {
   }
   EXPECT_EQ(tags, (std::vector<std::string>{"<<TC>>", "<<SS>>", "<<SS STA>>", "<<MARK>>",
                                             "<<MARK>>", "<<MARK>>", "<<SS FIN>>", "<<TC>>",
-                                            "<<RECC STA>>", "<<REC FIN>>"}));
+                                            "<<RECC STA>>", "<<REC FIN>>", "<<REG STA>>",
+                                            "<<REG(replace)>>", "<<REG FIN>>"}));
   // Those of TC, SS start, the key, finish, recce start, the key, recce finish.
   EXPECT_EQ(Count(log, "<<MAP>>"), 7);
 
@@ -708,6 +747,7 @@ TEST_F(CarDayTest, ADayByKeysLeavesItsFilesAndAKillLaterLosesNoneOfThem) {
   ASSERT_NO_FATAL_FAILURE(TimeControl());
   ASSERT_NO_FATAL_FAILURE(Stage());
   ASSERT_NO_FATAL_FAILURE(Recce());
+  ASSERT_NO_FATAL_FAILURE(RegularityZone());
   ASSERT_NO_FATAL_FAILURE(FeedWhileRunning());
   ASSERT_NO_FATAL_FAILURE(CloseAgainstTheCompanion());
   ASSERT_NO_FATAL_FAILURE(CloseWithYes());

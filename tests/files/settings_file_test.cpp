@@ -39,17 +39,18 @@ TEST_F(SettingsFileTest, MissingFileKeepsTheDefaults) {
   EXPECT_EQ(settings_.EditBps, "115200");
   EXPECT_TRUE(settings_.HeadUp);
   EXPECT_TRUE(settings_.CheckBoxMTK);
+  EXPECT_FALSE(settings_.MtkGlonass);
   EXPECT_FALSE(state_.FiaRules);
   EXPECT_EQ(state_.MapK, 1.0L);
   EXPECT_EQ(folders_.DataFolder, dir_.Path());
 }
 
-// Lines 1 to 6 need a file of at least 6 lines; 7, 8 and 9 are each taken only
+// Lines 1 to 6 need a file of at least 6 lines; 7 to 10 are each taken only
 // when the file reaches them.
 TEST_F(SettingsFileTest, PartialFilesTakeOnlyTheLinesTheyHave) {
-  const std::vector<std::string> full = {"3",   "9600", "1", "0",       "1234.5678",
-                                         "0.5", "0",    "",  "2.000000"};
-  for (std::size_t count = 5; count <= 9; ++count) {
+  const std::vector<std::string> full = {"3",   "9600", "1", "0",        "1234.5678",
+                                         "0.5", "0",    "",  "2.000000", "1"};
+  for (std::size_t count = 5; count <= 10; ++count) {
     SCOPED_TRACE(count);
     std::vector<std::string> lines(full.begin(), full.begin() + static_cast<long>(count));
     if (count >= 8) lines[7] = data_;
@@ -71,6 +72,7 @@ TEST_F(SettingsFileTest, PartialFilesTakeOnlyTheLinesTheyHave) {
     EXPECT_FALSE(settings_.CheckBoxMTK);
     EXPECT_EQ(folders_.DataFolder, count >= 8 ? data_ : dir_.Path());
     EXPECT_EQ(state_.MapK, count >= 9 ? 2.0L : 1.0L);
+    EXPECT_EQ(settings_.MtkGlonass, count >= 10);
   }
 }
 
@@ -80,17 +82,19 @@ TEST_F(SettingsFileTest, LineRulesForFlagsFolderAndK) {
     const char* mtk;
     const char* folder;  // "" means a folder that does not exist
     const char* k;
+    const char* glonass;
     bool fia, mtkChecked, dataFolderTaken;
     long double mapK;
+    bool glonassOn;
   } cases[] = {
-      {"1", "1", "data", "0.987654", true, true, true, 0.987654L},
-      {"FIA", "yes", "", "0", false, false, false, 1.0L},
-      {" 1", "1", "data/", "abc", false, true, true, 1.0L},
+      {"1", "1", "data", "0.987654", "1", true, true, true, 0.987654L, true},
+      {"FIA", "yes", "", "0", "yes", false, false, false, 1.0L, false},
+      {" 1", "1", "data/", "abc", " 1", false, true, true, 1.0L, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rules);
     const std::string folder = *c.folder ? dir_.Path() + c.folder : dir_ / "vanished";
-    WriteSettings({"1", "115200", c.rules, "1", "0", "0", c.mtk, folder, c.k});
+    WriteSettings({"1", "115200", c.rules, "1", "0", "0", c.mtk, folder, c.k, c.glonass});
     folders_.DataFolder = dir_.Path();
     settings_.CheckBoxMTK = false;
     ASSERT_TRUE(Load());
@@ -99,10 +103,11 @@ TEST_F(SettingsFileTest, LineRulesForFlagsFolderAndK) {
     EXPECT_TRUE(settings_.HeadUp);
     EXPECT_EQ(folders_.DataFolder, c.dataFolderTaken ? data_ : dir_.Path());
     EXPECT_EQ(state_.MapK, c.mapK);
+    EXPECT_EQ(settings_.MtkGlonass, c.glonassOn);
   }
 }
 
-TEST_F(SettingsFileTest, SavesNineLinesAndAVanishedFolderComesBackAsProgramFolder) {
+TEST_F(SettingsFileTest, SavesElevenLinesAndAVanishedFolderComesBackAsProgramFolder) {
   WriteSettings({"1", "115200", "0", "0", "1", "2", "1", dir_ / "vanished/", "1.5"});
   ASSERT_TRUE(Load());
   state_.FiaRules = true;
@@ -110,23 +115,52 @@ TEST_F(SettingsFileTest, SavesNineLinesAndAVanishedFolderComesBackAsProgramFolde
   state_.TotalTrip2 = 7.0625L;
   state_.MapK = 0.9876543L;
   settings_.HeadUp = false;
+  settings_.RegBeep = false;
   std::string error;
   ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
   const std::vector<std::string> lines = test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarPrm.txt"));
-  const std::vector<std::string> expected = {"1",     "115200", "1",         "0",       "12345.679",
-                                             "7.062", "1",      dir_.Path(), "0.987654"};
+  std::vector<std::string> expected = {"1", "115200",    "1",        "0", "12345.679", "7.062",
+                                       "1", dir_.Path(), "0.987654", "0", "0"};
   EXPECT_EQ(lines, expected);
+  settings_.MtkGlonass = true;
+  settings_.RegBeep = true;
+  ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
+  expected[9] = "1";
+  expected[10] = "1";
+  EXPECT_EQ(test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarPrm.txt")), expected);
+}
+
+// Line 11, the regularity zone's beeps: only "0" turns them off, and a file of
+// ten lines (an older program's) leaves them on.
+TEST_F(SettingsFileTest, LineElevenTurnsTheZoneBeepsOff) {
+  const std::vector<std::string> ten = {"1", "115200", "0", "1", "0", "0", "1", "", "1.0", "0"};
+  struct Case {
+    const char* line11;  // nullptr: no line 11
+    bool beep;
+  } cases[] = {{nullptr, true}, {"0", false}, {"1", true}, {"off", true}, {"", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line11 ? c.line11 : "(none)");
+    std::vector<std::string> lines = ten;
+    if (c.line11) lines.emplace_back(c.line11);
+    WriteSettings(lines);
+    settings_ = Settings{};
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(settings_.RegBeep, c.beep);
+  }
 }
 
 // A later version's file has more lines: the ones this one knows are taken.
 TEST_F(SettingsFileTest, LinesBeyondTheKnownOnesAreLeftAlone) {
-  WriteSettings({"3", "9600", "1", "0", "1", "2", "1", data_, "1.5", "night", ""});
+  WriteSettings({"3", "9600", "1", "0", "1", "2", "1", data_, "1.5", "1", "0", "night", ""});
   ASSERT_TRUE(Load());
   EXPECT_EQ(settings_.EditPort, "3");
   EXPECT_EQ(folders_.DataFolder, data_);
   EXPECT_EQ(state_.MapK, 1.5L);
-  EXPECT_EQ(SettingsLines().size(), 9u);
+  EXPECT_TRUE(settings_.MtkGlonass);
+  EXPECT_FALSE(settings_.RegBeep);
+  EXPECT_EQ(SettingsLines().size(), 11u);
   EXPECT_EQ(SettingsLineIndex("MapK"), 8u);
+  EXPECT_EQ(SettingsLineIndex("RegBeep"), 10u);
   EXPECT_EQ(SettingsLineIndex("Night"), std::nullopt);
 }
 

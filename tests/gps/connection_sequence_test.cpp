@@ -112,20 +112,36 @@ TEST_F(ConnectionTest, HigherAnsweringPortIsTakenAndTheLowerOneNeverOpened) {
 }
 
 TEST_F(ConnectionTest, NoAnsweringPortShowsTheFailureMessageAndLeavesTheLinkClosed) {
-  StartSim("gps1", {"--silent"});
+  // Nothing behind the port: no MTK reply, and nothing to listen to either.
+  StartSim("gps1", {"--mute"});
   LinkRig& rig = MakeRig({Port("gps1"), Port("gps2")});  // gps2 does not exist
-  EXPECT_FALSE(ConnectAndWait());
-  EXPECT_EQ(rig.opens.size(), 4u);
+  EXPECT_FALSE(ConnectAndWait(20s));
+  // The MTK question twice on each port, then listening at each speed; a port
+  // that did not open is not tried again at its other speeds.
+  std::vector<std::string> opens = {Port("gps2") + " (failed)", Port("gps2") + " (failed)",
+                                    Port("gps1"), Port("gps1"), Port("gps2") + " (failed)"};
+  opens.insert(opens.end(), 5, Port("gps1"));
+  EXPECT_EQ(rig.opens, opens);
   EXPECT_EQ(rig.view.messages, std::vector<std::string>{kFailureMessage});
   EXPECT_EQ(rig.view.caption, "open");
   EXPECT_TRUE(rig.view.gpsEnabled);
   EXPECT_TRUE(rig.view.dataPathEnabled);
   EXPECT_FALSE(rig.link.IsOpen());
   EXPECT_TRUE(rig.link.PortList().empty());
+  EXPECT_EQ(rig.view.kind, "");
+  // The page said how far it was at every step, and how it ended.
+  const std::vector<std::string>& lines = rig.view.searchLines;
+  ASSERT_EQ(lines.size(), 15u);
+  EXPECT_EQ(lines[0], "asking " + Port("gps2") + " for an MTK firmware (1/14)");
+  EXPECT_EQ(lines[3], "asking " + Port("gps1") + " for an MTK firmware (4/14)");
+  EXPECT_EQ(lines[4], "listening on " + Port("gps2") + " at 115200 baud (5/14)");
+  EXPECT_EQ(lines[10], "listening on " + Port("gps1") + " at 9600 baud (11/14)");
+  EXPECT_EQ(lines[13], "listening on " + Port("gps1") + " at 4800 baud (14/14)");
+  EXPECT_EQ(lines[14], "no receiver found");
 }
 
 TEST_F(ConnectionTest, NoPortAtAllShowsTheFailureMessageAtOnce) {
-  LinkRig& rig = MakeRig({});
+  LinkRig& rig = MakeRig(std::vector<std::string>{});
   rig.sequence.ButtonGpsClick();
   EXPECT_EQ(rig.view.messages, std::vector<std::string>{kFailureMessage});
   EXPECT_TRUE(rig.view.gpsEnabled);
@@ -205,7 +221,9 @@ TEST_F(ConnectionTest, CloseWhileSentencesArriveDispatchesNothingMoreAndClosesAf
 struct FaultCase {
   const char* name;
   std::vector<std::string> args;
-  bool connects;
+  // What it is connected as: "MTK" after the firmware reply, "NMEA 115200"
+  // when only listening found it, "" when it is not connected.
+  std::string kind;
   bool sentencesFlow;
   // Whether the engine takes the sentences that flow: not with wrong checksums.
   bool fixesTaken;
@@ -221,11 +239,21 @@ TEST_P(FaultModeTest, ProgramKeepsRunningWithTheRightState) {
   const FaultCase& c = GetParam();
   SimProcess& sim = StartSim("gps", c.args);
   LinkRig& rig = MakeRig({Port("gps")});
-  EXPECT_EQ(ConnectAndWait(), c.connects);
-  if (c.connects) {
+  const bool connects = !c.kind.empty();
+  EXPECT_EQ(ConnectAndWait(20s), connects);
+  EXPECT_EQ(rig.view.kind, c.kind);
+  if (c.kind == "MTK") {
     // Acknowledged or not, every command of the batch goes out.
     EXPECT_TRUE(sim.WaitFor("rx", "PMTK314", 1, test::kTimeOut));
     EXPECT_TRUE(PumpUntil([&] { return rig.sequence.SetupSteps().empty(); }, 5s));
+  } else if (connects) {
+    // Found by listening: it is asked whether it is a u-blox and given no MTK batch.
+    EXPECT_TRUE(rig.sequence.SetupSteps().empty());
+    PumpFor(300ms);
+    EXPECT_EQ(sim.Events("rx").back(), "UBX 0a 04");
+    for (const std::string& rx : sim.Events("rx")) EXPECT_EQ(rx.find("PMTK314"), std::string::npos);
+  }
+  if (connects) {
     EXPECT_EQ(rig.view.caption, "close");
     EXPECT_TRUE(rig.view.messages.empty());
     const int now = rig.sentenceCount;
@@ -256,7 +284,7 @@ TEST_P(FaultModeTest, ProgramKeepsRunningWithTheRightState) {
     EXPECT_EQ(s.find("GPTXT"), std::string::npos);
     EXPECT_EQ(s.rfind("$GP", 0), 0u);
   }
-  if (c.connects) {
+  if (connects) {
     rig.sequence.ButtonGpsClick();
     EXPECT_TRUE(PumpUntil([&] { return !rig.link.IsOpen(); }, 5s));
   }
@@ -265,20 +293,22 @@ TEST_P(FaultModeTest, ProgramKeepsRunningWithTheRightState) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultModeTest,
     testing::Values(
-        // Never answers the query: tried twice, dropped; its sentences still count.
-        FaultCase{"Silent", {"--silent"}, false, true, true},
-        // Every checksum is wrong: the firmware reply does not count, and the
-        // sentences are shown in the raw list but never reach the trip.
-        FaultCase{"BadChecksum", {"--bad-checksum"}, false, true, false},
-        // Replies must be upper-case hex; sentences may be either.
-        FaultCase{"LowercaseHex", {"--lowercase-hex"}, false, true, true},
+        // Never answers the query: tried twice, then found by listening.
+        FaultCase{"Silent", {"--silent"}, "NMEA 115200", true, true},
+        // Every checksum is wrong: the firmware reply does not count, listening
+        // hears no whole line, and the sentences are shown in the raw list while
+        // the MTK question is asked but never reach the trip.
+        FaultCase{"BadChecksum", {"--bad-checksum"}, "", true, false},
+        // Replies must be upper-case hex; sentences may be either, so listening
+        // takes it.
+        FaultCase{"LowercaseHex", {"--lowercase-hex"}, "NMEA 115200", true, true},
         // A refused command moves the batch on like an accepted one.
-        FaultCase{"Nack", {"--nack"}, true, true, true},
-        FaultCase{"Noise", {"--noise", "--seed", "7"}, true, true, true},
+        FaultCase{"Nack", {"--nack"}, "MTK", true, true},
+        FaultCase{"Noise", {"--noise", "--seed", "7"}, "MTK", true, true},
         // Without CR no line ever completes, the firmware reply neither.
-        FaultCase{"LfOnly", {"--lf-only"}, false, false, false},
+        FaultCase{"LfOnly", {"--lf-only"}, "", false, false},
         // Sent before the firmware reply and now and then between epochs.
-        FaultCase{"LongLine", {"--long-line"}, true, true, true}),
+        FaultCase{"LongLine", {"--long-line"}, "MTK", true, true}),
     [](const testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 bool LinkLost(LinkRig& rig) {

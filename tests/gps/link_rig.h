@@ -27,6 +27,9 @@ class FakeConnectionView final : public ConnectionView {
   std::string EditBpsText() const override { return bps; }
   void ShowConfirmation(const std::string& text) override { messages.push_back(text); }
   void ShowLinkLine(const std::string& line) override { linkLines.push_back(line); }
+  void ShowSearchLine(const std::string& line) override { searchLines.push_back(line); }
+  void ShowReceiverKind(const std::string& k) override { kind = k; }
+  bool MtkGlonass() const override { return glonass; }
 
   std::string caption = "open";
   bool gpsEnabled = true;
@@ -34,6 +37,9 @@ class FakeConnectionView final : public ConnectionView {
   std::string bps = "115200";
   std::vector<std::string> messages;
   std::vector<std::string> linkLines;
+  std::vector<std::string> searchLines;
+  std::string kind;
+  bool glonass = false;
 };
 
 // The link wired as the app wires it: sentences into a real sentence processor
@@ -41,9 +47,12 @@ class FakeConnectionView final : public ConnectionView {
 // messages into the connection sequence. Counts and keeps what passes.
 class LinkRig {
  public:
+  // The devices given only: no USB ports, no gpsd looked for.
   explicit LinkRig(std::vector<std::string> ports)
+      : LinkRig(PortScan{{}, std::move(ports), {}, {}}) {}
+  explicit LinkRig(PortScan scan)
       : processor(state, clock, recorder, "https://maps.example"),
-        link(mainThread, PortScan{{}, std::move(ports)}),
+        link(mainThread, std::move(scan)),
         sequence(state, link, view) {
     state.TimeZoneBias = -540;  // UTC+9, in minutes as the clock gives it
     link.SetSentenceSink([this](std::string_view line) {

@@ -71,7 +71,7 @@ TEST(SerialLinkPorts, EachPortIsListedTwiceAndNumbersNameDevicesFromOne) {
   ASSERT_EQ(symlink(a.Slave().c_str(), dir.File("gps7").c_str()), 0);
   ASSERT_EQ(symlink(b.Slave().c_str(), dir.File("gps3").c_str()), 0);
   QtMainThread main;
-  SerialLink link(main, PortScan{{}, {dir.File("gps7"), dir.File("gps3")}});
+  SerialLink link(main, PortScan{{}, {dir.File("gps7"), dir.File("gps3")}, {}, {}});
   link.EnumeratePorts();
   const std::vector<std::string> expected = {dir.File("gps3"), dir.File("gps3"), dir.File("gps7"),
                                              dir.File("gps7")};

@@ -62,7 +62,7 @@ TEST_F(SerialLinkTest, SendFrameReachesTheReceiverAndItsReplyIsParsed) {
 }
 
 TEST_F(SerialLinkTest, PathThatCannotBeOpenedFails) {
-  LinkRig& rig = MakeRig({});
+  LinkRig& rig = MakeRig(std::vector<std::string>{});
   EXPECT_FALSE(rig.link.OpenPort(Port("nothing-here"), "115200"));
   EXPECT_FALSE(rig.link.OpenPort("1", "115200"));  // no port 1 in an empty list
   EXPECT_EQ(rig.link.ComHandle(), -1);
@@ -89,7 +89,7 @@ TEST_F(SerialLinkTest, ClosingWhileTheReceiveThreadWaitsForTheMainThreadDoesNotD
   StartSim("gps");
   QtMainThread qt;
   CountingMainThread main(qt);
-  SerialLink link(main, PortScan{{}, {Port("gps")}});
+  SerialLink link(main, PortScan{{}, {Port("gps")}, {}, {}});
   std::vector<std::string> shown;
   link.SetDisplay([&](const std::string& line) { shown.push_back(line); });
   ASSERT_TRUE(link.OpenPort(Port("gps"), "115200"));

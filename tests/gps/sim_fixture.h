@@ -30,9 +30,21 @@ class SimFixture : public testing::Test {
     EXPECT_TRUE(sims_.back()->Started()) << "ordax-gpssim did not start: " << name;
     return *sims_.back();
   }
+  // Starts a simulator whose device appears as `name`, logging to `log`: a
+  // second device under a name another one had.
+  SimProcess& StartSimAt(const std::string& name, const std::string& log,
+                         std::vector<std::string> args) {
+    sims_.push_back(std::make_unique<SimProcess>(dir_.File(name), dir_.File(log), std::move(args)));
+    EXPECT_TRUE(sims_.back()->Started()) << "ordax-gpssim did not start: " << name;
+    return *sims_.back();
+  }
   std::string Port(const std::string& name) const { return dir_.File(name); }
   LinkRig& MakeRig(std::vector<std::string> ports) {
     rig_ = std::make_unique<LinkRig>(std::move(ports));
+    return *rig_;
+  }
+  LinkRig& MakeRig(PortScan scan) {
+    rig_ = std::make_unique<LinkRig>(std::move(scan));
     return *rig_;
   }
   // Clicks "open" and runs the event loop until the sequence has settled.

@@ -6,8 +6,9 @@
 #   DRIVEGEN, DRIVE_ARGS  optional: generate NMEA with ordax-drivegen first
 #   DRIVE2_ARGS       optional: a second drive appended to the first
 #   DATA, SEED        optional: run with a fresh data folder beside ACTUAL, SEED's
-#                     files copied in; its file names and results table are
-#                     added to the output
+#                     files copied in; its file names, results table and the
+#                     regularity zone's files (where there are any) are added to
+#                     the output
 #   EXPECTED, ACTUAL  the golden file and where the output goes
 cmake_minimum_required(VERSION 3.22)
 
@@ -88,6 +89,14 @@ if(DATA)
     string(REPLACE "\r" "" results "${results}")
     string(APPEND listing "${results}")
   endif()
+  # The regularity zone's files, where a run leaves them.
+  foreach(name ORDAXcarReg.txt ORDAXcarRegRes.txt)
+    if(EXISTS "${data_dir}/${name}")
+      file(READ "${data_dir}/${name}" text)
+      string(REPLACE "\r" "" text "${text}")
+      string(APPEND listing "--- ${name}\n${text}")
+    endif()
+  endforeach()
   file(APPEND "${ACTUAL}" "${listing}")
 endif()
 

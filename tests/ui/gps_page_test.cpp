@@ -1,5 +1,6 @@
 // The GPS page against ordax-gpssim on a pseudo-terminal: "open" finds and
 // configures the receiver, the list shows its sentences, "close" ends the link.
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -40,6 +41,9 @@ TEST_F(GpsPageTest, OpenConnectsAndConfiguresTheReceiverAndCloseEndsTheLink) {
   EXPECT_EQ(gps->text(), "close");
   EXPECT_TRUE(gps->isEnabled());
   EXPECT_FALSE(dataPath->isEnabled());
+  // The header names the kind, the page where it was found.
+  EXPECT_EQ(Find<QLabel>("LabelGpsKind")->text(), "MTK");
+  EXPECT_EQ(Find<QLabel>("LabelGpsSearch")->text(), QString::fromStdString("MTK on " + sim.Link()));
   // The configuration batch reaches the receiver, its last command too.
   EXPECT_TRUE(
       sim.WaitFor("rx", "PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0", 1, test::kTimeOut));
@@ -54,14 +58,17 @@ TEST_F(GpsPageTest, OpenConnectsAndConfiguresTheReceiverAndCloseEndsTheLink) {
   ASSERT_TRUE(PumpUntil([&] { return !window_->Link().IsOpen(); }, 5s)) << "port still open";
   EXPECT_EQ(gps->text(), "open");
   EXPECT_TRUE(dataPath->isEnabled());
+  EXPECT_EQ(Find<QLabel>("LabelGpsKind")->text(), "");
 }
 
 TEST_F(GpsPageTest, NoReceiverAnsweringShowsTheFailureNoticeAndLeavesTheButtonsEnabled) {
-  SimProcess sim(dir_.File("gps"), dir_.File("gps.log"), {"--silent"});
+  // A port with nothing behind it: neither the MTK question nor listening finds anything.
+  SimProcess sim(dir_.File("gps"), dir_.File("gps.log"), {"--mute"});
   ASSERT_TRUE(sim.Started());
   Open({sim.Link()});
   Click("ButtonGps");
-  ASSERT_TRUE(PumpUntil([&] { return !dialogs_.notices.empty(); }, 15s));
+  ASSERT_TRUE(PumpUntil([&] { return !dialogs_.notices.empty(); }, 20s));
+  EXPECT_EQ(Find<QLabel>("LabelGpsSearch")->text(), "no receiver found");
   EXPECT_EQ(dialogs_.notices[0], ConnectionSequence::kFailureText);
   EXPECT_EQ(Caption("ButtonGps"), "open");
   EXPECT_TRUE(Find("ButtonGps")->isEnabled());

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +17,7 @@
 
 #include "commands/keypad_form.h"
 #include "keypad_presses.h"
+#include "regularity/reg_zone.h"
 #include "ui/keypad_host.h"
 #include "ui/keypad_panel.h"
 #include "ui/ok_bottom_dlg.h"
@@ -59,6 +62,7 @@ std::unique_ptr<KeypadDialog> MakeDialog(const KeypadForm& form) {
       return d;
     }
     case KeypadForm::Dialog::Value:
+    case KeypadForm::Dialog::RegTable:
       break;
   }
   auto d = std::make_unique<OKBottomDlg>(nullptr);
@@ -272,6 +276,71 @@ TEST(QtKeypadHost, TheMapFactorDialogShowsTheCalculatorWithTheFormsLabels) {
   host.ShowModal(form);
   EXPECT_EQ(form.Text("Edit"), "1.020408");
   EXPECT_EQ(form.Text("EditOD"), "9.8");
+}
+
+}  // namespace
+}  // namespace ordax::test
+
+namespace ordax::test {
+namespace {
+
+// The average table's dialog: rows typed on the keypad and added, a refused row
+// said in a box while the dialog stays, "Del", and OK taking the row still in
+// the fields.
+TEST(QtKeypadHost, TheAverageTableDialogAddsRowsAndSaysWhyItRefusesOne) {
+  QWidget window;
+  window.show();
+  QtKeypadHost host(&window);
+  KeypadForm form;
+  form.Kind = KeypadForm::Dialog::RegTable;
+  form.Fields = {{"EditRegKm", "0.00"}, {"EditRegAve", ""}};
+  form.AddRow = &RegZone::AddTableRow;
+  std::string refusal;
+  int listed = -1;
+  QTimer::singleShot(0, [&] {
+    KeypadDialog* d = ModalDialog();
+    ASSERT_NE(d, nullptr);
+    auto* add = d->findChild<QPushButton*>("ButtonRegAdd");
+    auto* del = d->findChild<QPushButton*>("ButtonRegDel");
+    auto* list = d->findChild<QListWidget*>("ListBoxRegTable");
+    ASSERT_TRUE(add && del && list);
+    Press(d, {"0", "tab", "4", "0"});
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(d->Field("EditRegKm")->text(), "");
+    // 2.5 km at 0 km/h: the box says why and the row stays in the fields.
+    QTimer::singleShot(50, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        refusal = box->text().toStdString();
+        box->accept();
+      }
+    });
+    QTest::keyClicks(d->Field("EditRegKm"), "2.5");
+    QTest::keyClicks(d->Field("EditRegAve"), "0");
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(d->Field("EditRegKm")->text(), "2.5");
+    d->Field("EditRegAve")->selectAll();
+    QTest::keyClicks(d->Field("EditRegAve"), "45");
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTest::keyClicks(d->Field("EditRegKm"), "3");
+    QTest::keyClicks(d->Field("EditRegAve"), "30");
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTest::mouseClick(del, Qt::LeftButton);
+    listed = list->count();
+    QTest::keyClicks(d->Field("EditRegKm"), "4.2");
+    QTest::keyClicks(d->Field("EditRegAve"), "36");
+    QTest::mouseClick(d->OKBtn(), Qt::LeftButton);
+  });
+  host.ShowModal(form);
+  EXPECT_NE(refusal.find("0より大きく"), std::string::npos) << refusal;
+  EXPECT_EQ(listed, 2);
+  ASSERT_EQ(form.Rows.size(), 3u);
+  EXPECT_EQ(form.Rows[0].Km, "0.00");
+  EXPECT_EQ(form.Rows[0].Kmh, "40.0");
+  EXPECT_EQ(form.Rows[1].Km, "2.50");
+  EXPECT_EQ(form.Rows[2].Km, "4.20");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace

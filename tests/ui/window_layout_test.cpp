@@ -155,11 +155,12 @@ TEST_F(WindowLayoutTest, PagesCaptionsFontsAndTheStartPage) {
   EXPECT_EQ(window_->windowTitle(), "ORDAX for RALLY CAR Ver1.10");
   QTabWidget* pages = window_->PageControl1();
   EXPECT_EQ(pages->tabPosition(), QTabWidget::East);
-  const char* captions[] = {"Stg", "Recc", "GPS", "Log", "Data"};
-  const char* names[] = {"TabSheetRecc", "TabSheetSS", "TabSheetGps", "TabSheetLog",
-                         "TabSheetData"};
-  ASSERT_EQ(pages->count(), 5);
-  for (int k = 0; k < 5; ++k) {
+  // The Reg page comes last, so that the others keep their places.
+  const char* captions[] = {"Stg", "Recc", "GPS", "Log", "Data", "Reg"};
+  const char* names[] = {"TabSheetRecc", "TabSheetSS",   "TabSheetGps",
+                         "TabSheetLog",  "TabSheetData", "TabSheetReg"};
+  ASSERT_EQ(pages->count(), 6);
+  for (int k = 0; k < 6; ++k) {
     EXPECT_EQ(pages->tabText(k), captions[k]);
     EXPECT_EQ(pages->widget(k)->objectName(), names[k]);
   }

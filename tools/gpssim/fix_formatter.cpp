@@ -98,4 +98,10 @@ std::string VtgBody(const SimFix& f) {
   return buf;
 }
 
+// GPGLL,ddmm.mmmm,N,dddmm.mmmm,E,hhmmss.sss,status,mode
+std::string GllBody(const SimFix& f) {
+  if (!f.valid) return "GPGLL,,,,," + TimeField(f.utcMs) + ",V,N";
+  return "GPGLL," + Position(f.lat, f.lon) + "," + TimeField(f.utcMs) + ",A,A";
+}
+
 }  // namespace ordax::gpssim

@@ -26,5 +26,6 @@ std::string GsaBody(const SimFix& fix);
 // The GSV group: `count` sentences, each body written to out[0..count).
 int GsvBodies(const SimFix& fix, std::string out[3]);
 std::string VtgBody(const SimFix& fix);
+std::string GllBody(const SimFix& fix);
 
 }  // namespace ordax::gpssim

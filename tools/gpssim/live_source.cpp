@@ -11,8 +11,8 @@ std::string BodyOf(const std::string& sentence) {
 }
 
 LiveSource::LiveSource(const SimOptions& options, int64_t startUtcMs) : startUtcMs_(startUtcMs) {
-  stand_.lat = kStandLat;
-  stand_.lon = kStandLon;
+  stand_.lat = options.standLat;
+  stand_.lon = options.standLon;
   stand_.altitude = 52.4;
   if (options.drive) {
     DriveOptions d;

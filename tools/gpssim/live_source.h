@@ -17,10 +17,6 @@ namespace ordax::gpssim {
 // stopped.
 class LiveSource {
  public:
-  // The position reported while standing without --drive.
-  static constexpr double kStandLat = 35.30125;
-  static constexpr double kStandLon = 137.10250;
-
   LiveSource(const SimOptions& options, int64_t startUtcMs);
 
   // The fix `elapsedMs` after the start, with its RMC and GGA bodies.

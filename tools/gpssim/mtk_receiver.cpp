@@ -33,10 +33,13 @@ int ToInt(std::string_view text) {
 
 }  // namespace
 
-void ReceiverConfig::Reset() {
+void ReceiverConfig::Reset(Personality personality) {
   fixIntervalMs = 1000;
+  glonass = false;
   rates.fill(0);
-  rates[kRmc] = rates[kVtg] = rates[kGga] = rates[kGsa] = rates[kGsv] = 1;
+  rates[kRmc] = rates[kGga] = rates[kGsa] = rates[kGsv] = 1;
+  if (personality != Personality::Sirf) rates[kVtg] = 1;
+  if (personality == Personality::Ublox) rates[kGll] = 1;
 }
 
 int ReceiverConfig::IndexOf(std::string_view type) {
@@ -50,7 +53,7 @@ int ReceiverConfig::IndexOf(std::string_view type) {
 }
 
 void MtkReceiver::Reset() {
-  config_.Reset();
+  config_.Reset(options_.receiver);
   line_.clear();
   replies_.clear();
 }
@@ -80,6 +83,7 @@ void MtkReceiver::Command(const std::string& frame, int64_t nowMs) {
     good = hi >= 0 && lo >= 0 && (hi << 4 | lo) == Checksum(body);
   }
   log_.Write(nowMs, good ? "rx" : "rx-bad", frame);
+  if (options_.receiver != Personality::Mtk) return;
   if (!good || body.substr(0, 4) != "PMTK" || body.size() < 7) return;
   code = ToInt(body.substr(4, 3));
 
@@ -97,14 +101,19 @@ void MtkReceiver::Command(const std::string& frame, int64_t nowMs) {
 
 void MtkReceiver::Obey(std::string_view body, int code) {
   const std::vector<std::string_view> f = Fields(body);
-  if ((code == 300 || code == 220) && !f.empty()) {
+  if (code == 353 && f.size() >= 2) {
+    // GPS, GLONASS, ...: with GLONASS on, fixes are GNSS fixes.
+    config_.glonass = f[1] == "1";
+  } else if ((code == 300 || code == 220) && !f.empty()) {
     const int interval = ToInt(f[0]);
     if (interval >= 100 && interval <= 10000) config_.fixIntervalMs = interval;
   } else if (code == 314 && !f.empty()) {
     if (f[0] == "-1") {
       const int interval = config_.fixIntervalMs;
-      config_.Reset();
+      const bool glonass = config_.glonass;
+      config_.Reset(options_.receiver);
       config_.fixIntervalMs = interval;
+      config_.glonass = glonass;
       return;
     }
     for (std::size_t k = 0; k < f.size() && k < config_.rates.size(); ++k) {

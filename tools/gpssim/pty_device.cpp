@@ -47,6 +47,13 @@ void PtyDevice::Close() {
   fd_ = -1;
 }
 
+unsigned PtyDevice::Speed() const {
+  // On the master, the line settings read are those of the other end.
+  termios tio{};
+  if (fd_ < 0 || tcgetattr(fd_, &tio) != 0) return 0;
+  return static_cast<unsigned>(cfgetospeed(&tio));
+}
+
 bool PtyDevice::PeerOpen() const {
   if (fd_ < 0) return false;
   pollfd p{fd_, POLLOUT, 0};

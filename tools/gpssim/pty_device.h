@@ -23,6 +23,8 @@ class PtyDevice {
   int Fd() const { return fd_; }
   const std::string& SlavePath() const { return slavePath_; }
 
+  // The speed the other end set its line to (a termios code), 0 when unknown.
+  unsigned Speed() const;
   // Whether the tripmaster's end is open now.
   bool PeerOpen() const;
   // Reads what is waiting without blocking.

@@ -40,11 +40,50 @@ bool ParseDate(const std::string& text, SimOptions& o) {
 
 }  // namespace
 
+speed_t SpeedCode(long bps) {
+  switch (bps) {
+    case 1200:
+      return B1200;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    case 230400:
+      return B230400;
+    case 460800:
+      return B460800;
+    case 921600:
+      return B921600;
+    default:
+      return 0;
+  }
+}
+
 const char* UsageText() {
   return "usage: ordax-gpssim [--link PATH] [--replay FILE [--fast] | --drive]\n"
+         "                    [--receiver mtk|ublox|sirf|nmea] [--talker GP|GN|both]\n"
+         "                    [--baud N] [--position LAT,LON]\n"
          "                    [--start HH:MM:SS] [--date YYYY-MM-DD] [--log FILE]\n"
          "                    [--ack-delay MS] [--seed N] [fault modes]\n"
-         "An MTK receiver on a pseudo-terminal; prints the device to open.\n"
+         "A GPS receiver on a pseudo-terminal; prints the device to open.\n"
+         "--receiver picks what it plays: mtk (the default) answers the PMTK\n"
+         "  commands; ublox answers UBX-MON-VER, UBX-CFG-RATE and UBX-CFG-MSG with\n"
+         "  UBX-ACK and sends a $GxTXT banner; sirf and nmea answer nothing.\n"
+         "--talker GP|GN|both: the talker of RMC and GGA (both sends each twice).\n"
+         "--baud N: the speed the line pretends to be. A pty has none, so it looks\n"
+         "  at the speed the other end set: at another one only garbage goes either\n"
+         "  way, as on a real line.\n"
+         "--position LAT,LON: where the standing fix is.\n"
          "Without --replay or --drive it reports a fix standing still. A replay\n"
          "ends with its capture; the receiver goes on answering commands.\n"
          "--start and --date (UTC) set the clock of the drive and the standing fix.\n"
@@ -55,7 +94,8 @@ const char* UsageText() {
          "  goes away, as if unplugged, and comes back half a second later with a new\n"
          "  pty, powered up afresh; --link follows it). With --hangup-count N it goes\n"
          "  away N times, each time SECONDS after it came back; --replug-after SECONDS\n"
-         "  sets how long it stays away.\n";
+         "  sets how long it stays away, --replug-link PATH the name it comes back\n"
+         "  under. --mute sends nothing and answers nothing.\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, SimOptions& o, std::string& error) {
@@ -132,6 +172,55 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& o, std::stri
         return false;
       }
       o.replugAfter = s;
+    } else if (a == "--receiver") {
+      if (!value(v)) return false;
+      if (v == "mtk") {
+        o.receiver = Personality::Mtk;
+      } else if (v == "ublox") {
+        o.receiver = Personality::Ublox;
+      } else if (v == "sirf") {
+        o.receiver = Personality::Sirf;
+      } else if (v == "nmea") {
+        o.receiver = Personality::Nmea;
+      } else {
+        error = "--receiver wants mtk, ublox, sirf or nmea";
+        return false;
+      }
+    } else if (a == "--talker") {
+      if (!value(v)) return false;
+      if (v == "GP") {
+        o.talker = Talker::Gp;
+      } else if (v == "GN") {
+        o.talker = Talker::Gn;
+      } else if (v == "both") {
+        o.talker = Talker::Both;
+      } else {
+        error = "--talker wants GP, GN or both";
+        return false;
+      }
+    } else if (a == "--baud") {
+      if (!value(v)) return false;
+      if (!ReadInt(v, 1, 4000000, n) || !SpeedCode(n)) {
+        error = "--baud wants a speed such as 4800, 9600 or 115200";
+        return false;
+      }
+      o.baud = n;
+    } else if (a == "--position") {
+      if (!value(v)) return false;
+      double lat = 0;
+      double lon = 0;
+      char tail = 0;
+      if (std::sscanf(v.c_str(), "%lf,%lf%c", &lat, &lon, &tail) != 2 || !(lat >= -90) ||
+          !(lat <= 90) || !(lon >= -180) || !(lon <= 180)) {
+        error = "--position wants LAT,LON in degrees";
+        return false;
+      }
+      o.standLat = lat;
+      o.standLon = lon;
+    } else if (a == "--replug-link") {
+      if (!value(o.replugLink)) return false;
+    } else if (a == "--mute") {
+      o.mute = true;
     } else if (a == "--silent") {
       o.silent = true;
     } else if (a == "--bad-checksum") {

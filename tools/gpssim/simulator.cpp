@@ -41,14 +41,20 @@ bool PointLink(const std::string& link, const std::string& target) {
 }  // namespace
 
 Simulator::Simulator(const SimOptions& options, volatile std::sig_atomic_t& stop)
-    : options_(options), stop_(stop), receiver_(options, log_), writer_(options, options.seed) {}
+    : options_(options),
+      stop_(stop),
+      receiver_(options, log_),
+      ubx_(options, log_, receiver_),
+      writer_(options, options.seed),
+      garble_(options.seed + 1),
+      linkNow_(options.link) {}
 
 Simulator::~Simulator() {
-  if (!options_.link.empty()) {
+  if (!linkNow_.empty()) {
     char target[256] = {};
-    const ssize_t n = ::readlink(options_.link.c_str(), target, sizeof target - 1);
+    const ssize_t n = ::readlink(linkNow_.c_str(), target, sizeof target - 1);
     if (n > 0 && pty_.IsOpen() && pty_.SlavePath() == std::string(target, n)) {
-      ::unlink(options_.link.c_str());
+      ::unlink(linkNow_.c_str());
     }
   }
 }
@@ -80,24 +86,56 @@ bool Simulator::Start(std::string& error) {
 
 bool Simulator::Plug(std::string& error) {
   if (!pty_.Create(error)) return false;
-  if (!options_.link.empty() && !PointLink(options_.link, pty_.SlavePath())) {
-    error = "cannot make the link " + options_.link;
+  if (!linkNow_.empty() && !PointLink(linkNow_, pty_.SlavePath())) {
+    error = "cannot make the link " + linkNow_;
     return false;
   }
   std::printf("%s\n", pty_.SlavePath().c_str());
   std::fflush(stdout);
   peerOpen_ = false;
+  bannerDue_ = options_.receiver == Personality::Ublox;
   return true;
 }
 
 void Simulator::Unplug() {
   pty_.Close();
   receiver_.Reset();
+  ubx_.Reset();
   peerOpen_ = false;
+  if (!options_.replugLink.empty()) linkNow_ = options_.replugLink;
+}
+
+bool Simulator::SpeedMatches() const {
+  return options_.baud == 0 || pty_.Speed() == SpeedCode(options_.baud);
 }
 
 void Simulator::Send(const std::string& bytes, int timeoutMs) {
-  if (peerOpen_) pty_.Write(bytes, timeoutMs);
+  if (!peerOpen_ || options_.mute) return;
+  if (SpeedMatches()) {
+    pty_.Write(bytes, timeoutMs);
+    return;
+  }
+  // At the wrong speed every byte arrives as some other byte. Never XON or
+  // XOFF, which would stop the tripmaster's output rather than test it.
+  std::string garbage(bytes.size(), '\0');
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (char& c : garbage) {
+    int b = 0x11;
+    while (b == 0x11 || b == 0x13) b = byte(garble_);
+    c = static_cast<char>(b);
+  }
+  pty_.Write(garbage, timeoutMs);
+}
+
+// RMC and GGA (`gnss`) take the receiver's talker; its other sentences the
+// same, but GSV, which is per system, stays $GP.
+std::string Simulator::Talked(std::string body, bool gnss) const {
+  const bool gn = options_.talker == Talker::Gn ||
+                  (options_.receiver == Personality::Mtk && receiver_.Config().glonass);
+  if (gn && (gnss || body.compare(2, 3, "GSV") != 0) && body.compare(0, 2, "GP") == 0) {
+    body[1] = 'N';
+  }
+  return body;
 }
 
 void Simulator::EmitEpoch(int64_t fixMs) {
@@ -110,15 +148,52 @@ void Simulator::EmitEpoch(int64_t fixMs) {
     return rate > 0 && epochCount_ % rate == 0;
   };
   std::string out;
-  if (on(ReceiverConfig::kRmc)) out += writer_.Frame(rmc);
-  if (on(ReceiverConfig::kGga)) out += writer_.Frame(gga);
-  if (on(ReceiverConfig::kGsa)) out += writer_.Frame(GsaBody(fix));
-  if (on(ReceiverConfig::kGsv)) {
-    std::string gsv[3];
-    const int n = GsvBodies(fix, gsv);
-    for (int k = 0; k < n; ++k) out += writer_.Frame(gsv[k]);
+  auto position = [&](const std::string& body) {
+    out += writer_.Frame(Talked(body, true));
+    // The same fix again under the GNSS talker.
+    if (options_.talker == Talker::Both) out += writer_.Frame("GN" + body.substr(2));
+  };
+  auto sentence = [&](int index) {
+    if (!on(index)) return;
+    switch (index) {
+      case ReceiverConfig::kRmc:
+        position(rmc);
+        break;
+      case ReceiverConfig::kGga:
+        position(gga);
+        break;
+      case ReceiverConfig::kGsa:
+        out += writer_.Frame(Talked(GsaBody(fix), false));
+        break;
+      case ReceiverConfig::kGsv: {
+        std::string gsv[3];
+        const int n = GsvBodies(fix, gsv);
+        for (int k = 0; k < n; ++k) out += writer_.Frame(gsv[k]);
+        break;
+      }
+      case ReceiverConfig::kVtg:
+        out += writer_.Frame(Talked(VtgBody(fix), false));
+        break;
+      case ReceiverConfig::kGll:
+        out += writer_.Frame(Talked(GllBody(fix), false));
+        break;
+      default:
+        break;
+    }
+  };
+  using C = ReceiverConfig;
+  switch (options_.receiver) {
+    case Personality::Ublox:
+      for (int index : {C::kRmc, C::kVtg, C::kGga, C::kGsa, C::kGsv, C::kGll}) sentence(index);
+      break;
+    case Personality::Sirf:
+      for (int index : {C::kGga, C::kGsa, C::kGsv, C::kRmc, C::kVtg}) sentence(index);
+      break;
+    case Personality::Mtk:
+    case Personality::Nmea:
+      for (int index : {C::kRmc, C::kGga, C::kGsa, C::kGsv, C::kVtg}) sentence(index);
+      break;
   }
-  if (on(ReceiverConfig::kVtg)) out += writer_.Frame(VtgBody(fix));
   // Now and then the over-long line, between two epochs.
   if (options_.longLine && epochCount_ % 25 == 24) out += writer_.LongLine();
   ++epochCount_;
@@ -134,13 +209,30 @@ void Simulator::EmitReplay(int64_t nowMs) {
     // PMTK314 switches sentence types off; the capture's own rate stays.
     const int index = body.size() >= 5 ? ReceiverConfig::IndexOf(body.substr(2, 3)) : -1;
     if (index >= 0 && c.rates[index] == 0) continue;
-    out += writer_.Frame(body);
+    const bool position = index == ReceiverConfig::kRmc || index == ReceiverConfig::kGga;
+    out += writer_.Frame(position ? Talked(body, true) : body);
+    if (position && options_.talker == Talker::Both && body.compare(0, 2, "GP") == 0) {
+      out += writer_.Frame("GN" + body.substr(2));
+    }
   }
   if (!out.empty()) Send(out, options_.fast ? 2000 : 50);
 }
 
 void Simulator::SendReplies(int64_t nowMs) {
   for (const MtkReceiver::Reply& r : receiver_.TakeReplies(nowMs)) {
+    if (r.raw) {
+      Send(r.body, 100);
+      // "UBX cc ii" and the payload, as UbxReceiver logs what it receives.
+      std::string text = "UBX";
+      char hex[4];
+      for (std::size_t k = 2; k + 2 < r.body.size(); ++k) {
+        if (k == 4 || k == 5) continue;  // the length
+        std::snprintf(hex, sizeof hex, " %02x", static_cast<uint8_t>(r.body[k]));
+        text += hex;
+      }
+      log_.Write(nowMs, "tx", text);
+      continue;
+    }
     if (r.longLine) {
       Send(writer_.LongLine(), 500);
       log_.Write(nowMs, "tx", "(long line)");
@@ -205,11 +297,24 @@ int Simulator::Run() {
         peerOpen_ = open;
         log_.Write(now, open ? "peer-open" : "peer-closed");
       }
+      if (peerOpen_ && bannerDue_) {
+        bannerDue_ = false;
+        Send(writer_.Frame(Talked("GPTXT,01,01,02,u-blox ag - www.u-blox.com", false)) +
+                 writer_.Frame(Talked("GPTXT,01,01,02,HW UBX-M8030 00080000", false)),
+             100);
+      }
       while (peerOpen_) {
         std::size_t got = 0;
         const PtyDevice::ReadResult r = pty_.Read(buffer, sizeof buffer, got);
         if (r != PtyDevice::ReadResult::Data) break;
+        if (options_.mute) continue;
+        if (!SpeedMatches()) {
+          // The receiver hears garbage and makes nothing of it.
+          log_.Write(now, "rx-garbled", std::to_string(got) + " bytes");
+          continue;
+        }
         receiver_.Receive(buffer, got, now);
+        ubx_.Receive(buffer, got, now);
       }
       SendReplies(now);
       if (live_) {

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "live_source.h"
@@ -12,11 +13,14 @@
 #include "sentence_writer.h"
 #include "sim_log.h"
 #include "sim_options.h"
+#include "ubx_receiver.h"
 
 namespace ordax::gpssim {
 
 // The receiver as a whole: one pty, the command side, the output at the fix
-// interval, the fault modes and the unplug and replug of --hangup-after.
+// interval, the fault modes and the unplug and replug of --hangup-after. With
+// --baud, the line carries only garbage while the other end has set another
+// speed: what it sends is lost, what goes out is scrambled.
 class Simulator {
  public:
   Simulator(const SimOptions& options, volatile std::sig_atomic_t& stop);
@@ -32,6 +36,9 @@ class Simulator {
   bool Plug(std::string& error);
   void Unplug();
   void Send(const std::string& bytes, int timeoutMs);
+  // Whether the other end has the line at the receiver's speed.
+  bool SpeedMatches() const;
+  std::string Talked(std::string body, bool gnss) const;
   void EmitEpoch(int64_t fixMs);
   void EmitReplay(int64_t nowMs);
   void SendReplies(int64_t nowMs);
@@ -43,7 +50,9 @@ class Simulator {
   SimLog log_;
   PtyDevice pty_;
   MtkReceiver receiver_;
+  UbxReceiver ubx_;
   SentenceWriter writer_;
+  std::mt19937 garble_;
   std::unique_ptr<LiveSource> live_;
   std::unique_ptr<ReplaySource> replay_;
   int64_t startNs_ = 0;
@@ -51,6 +60,8 @@ class Simulator {
   int64_t epochCount_ = 0;
   int intervalMs_ = 1000;
   bool peerOpen_ = false;
+  bool bannerDue_ = false;  // a u-blox greets when first listened to after power-up
+  std::string linkNow_;     // where the link points: --link, after a hang-up --replug-link
   int hangups_ = 0;
   int64_t hangupMs_ = -1;  // the next hang-up; none when negative
   int64_t replugMs_ = -1;

@@ -97,7 +97,8 @@ std::vector<std::string> Words(std::string_view rest) {
 }
 
 // A key as "[Ctrl+][Alt+][Shift+]KEY": a letter, a digit, Enter, Space, Plus
-// (the main keyboard's plus key) or Minus, in virtual-key codes.
+// (the main keyboard's plus key), Minus, KeypadPlus or KeypadMinus, in
+// virtual-key codes.
 bool ParseKeyName(std::string_view name, int& code, KeyModifiers& mods, std::string& error) {
   mods = 0;
   std::string_view rest = name;
@@ -135,10 +136,14 @@ bool ParseKeyName(std::string_view name, int& code, KeyModifiers& mods, std::str
     code = vk::kOemPlus;
   } else if (rest == "Minus") {
     code = vk::kOemMinus;
+  } else if (rest == "KeypadPlus") {
+    code = vk::kAdd;
+  } else if (rest == "KeypadMinus") {
+    code = vk::kSubtract;
   } else {
     error =
-        "key wants [Ctrl+][Alt+][Shift+] and a letter, a digit, Enter, Space, Plus or "
-        "Minus, got " +
+        "key wants [Ctrl+][Alt+][Shift+] and a letter, a digit, Enter, Space, Plus, Minus, "
+        "KeypadPlus or KeypadMinus, got " +
         QuotedText(name);
     return false;
   }
@@ -175,6 +180,25 @@ bool TakeAnswers(Asks asks, std::string_view what, std::vector<std::string> word
     if (words.size() != 1 || (words[0] != "yes" && words[0] != "no")) {
       error = std::string(what) + " asks a question: answer yes or no";
       return false;
+    }
+    out.Texts = std::move(words);
+    return true;
+  }
+  if (asks == Asks::RegTableDialog) {
+    // Rows as "km kmh" pairs, each added as "Add" adds it; "del" takes the last
+    // row off.
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (words[i] == "del") continue;
+      if (words[i].starts_with("wait=")) {
+        error = "wait= comes first, before the texts";
+        return false;
+      }
+      if (i + 1 >= words.size() || words[i + 1] == "del") {
+        error = std::string(what) + " takes its rows as km kmh pairs: " + QuotedText(words[i]) +
+                " has no average";
+        return false;
+      }
+      ++i;
     }
     out.Texts = std::move(words);
     return true;
@@ -269,7 +293,7 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
     const std::string_view arg = NextWord(rest);
     const std::optional<int> index = PageIndexOfCaption(arg);
     if (!index) {
-      error = "page wants Stg, Recc, GPS, Log or Data, got " + QuotedText(arg);
+      error = "page wants Stg, Recc, GPS, Log, Data or Reg, got " + QuotedText(arg);
       return false;
     }
     if (!rest.empty()) {

@@ -47,7 +47,8 @@ struct Action {
   // then), and the answers: how long the dialog stays open on the simulated
   // clock, then the texts left in its fields in focus order ("=" keeps the
   // proposed text, "''" is an empty field, "od=X" types X into EditOD and
-  // presses "="), or "yes"/"no" for a question.
+  // presses "="), the average table's rows as "km kmh" pairs each added as
+  // "Add" adds it ("del" takes the last row off), or "yes"/"no" for a question.
   Asks Dialog = Asks::Nothing;
   int64_t WaitMs = 0;
   std::vector<std::string> Texts;

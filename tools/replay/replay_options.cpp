@@ -68,7 +68,7 @@ the previous action's is on the next day. Commands:
   simulate on, simulate off         the Simulate check box
   set Field=value                   any scalar rally-state field, e.g.
                                     set SsPhase=2, set SsStartTime=36000
-  page Stg|Recc|GPS|Log|Data        selects a page, leaving the old one first
+  page Stg|Recc|GPS|Log|Data|Reg    selects a page, leaving the old one first
                                     (the Log page's take-over of the memo)
   headup on|off                     PanelHeadUp lowered (heading-up) or raised
   show                              with --panels, prints the controls now
@@ -81,14 +81,18 @@ the previous action's is on the next day. Commands:
   key [Ctrl+][Alt+][Shift+]KEY [TEXT...]
                                     with --tick: FormKeyDown on the page shown;
                                     KEY is a letter, a digit, Enter, Space,
-                                    Plus or Minus (the main keyboard's)
+                                    Plus or Minus (the main keyboard's),
+                                    KeypadPlus or KeypadMinus
 Where the handler opens a keypad dialog, the TEXTs are what is left in its
 fields when it closes, in its focus order (TOKBottomDlgSsSta: start, SS dist,
 TC dist, target minutes; TOKBottomDlgTc: start, dist, target minutes;
 TOKBottomDlg: the value): "=" keeps the text proposed, '' is an empty field, and
 missing TEXTs keep the proposed ones. For the map factor, od=X types X into
 EditOD and presses "=" before the factor is read. For "Clr" the TEXT is yes or
-no. A first TEXT wait=S keeps the dialog open for S seconds of the simulated
+no. The average table (press SpeedButtonRegTable) takes its rows as km kmh
+pairs, each added as its "Add" button adds it, and "del" takes the last row
+off; a refused row prints "--- message TIME TEXT" (so does any entry refused
+with a message), a zone's beep "--- beep TIME". A first TEXT wait=S keeps the dialog open for S seconds of the simulated
 clock while lines and ticks go on; no action may come before it closes. A TEXT
 that does not fit the dialog, an unknown control or key is a bad action line.
 Each action is carried out just before the first sentence whose clock reading is

@@ -1,5 +1,6 @@
 #include "replay/replay_session.h"
 
+#include <cmath>
 #include <mutex>
 
 #include "commands/key_table.h"
@@ -80,6 +81,10 @@ class ReplaySession::Prompts final : public KeypadHost, public Confirmation {
 
   void ShowModal(KeypadForm& form) override {
     replay_.HoldDialog(a_);
+    if (form.Kind == KeypadForm::Dialog::RegTable) {
+      TypeTableRows(form);
+      return;
+    }
     std::size_t field = 0;
     for (const std::string& word : a_.Texts) {
       if (word.starts_with("od=")) {
@@ -106,6 +111,21 @@ class ReplaySession::Prompts final : public KeypadHost, public Confirmation {
   }
 
  private:
+  // Each pair into EditRegKm and EditRegAve, then "Add"; "del" is "Del".
+  void TypeTableRows(KeypadForm& form) {
+    const std::vector<std::string>& words = a_.Texts;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (words[i] == "del") {
+        if (!form.Rows.empty()) form.Rows.pop_back();
+        continue;
+      }
+      if (i + 1 >= words.size() || form.Fields.size() < 2 || form.AddRow == nullptr) break;
+      form.Fields[0].Text = Typed(words[i]);
+      form.Fields[1].Text = Typed(words[++i]);
+      const std::string refusal = form.AddRow(form);
+      if (!refusal.empty()) replay_.PrintEvent("message", refusal);
+    }
+  }
   static std::string Typed(std::string_view word) {
     return word == "''" ? std::string() : std::string(word);
   }
@@ -122,11 +142,30 @@ ReplaySession::ReplaySession(Config config, MessageSink& errors)
       clock_(config_.StartDate, config_.Bias),
       session_(clock_, errors, config_.MapBaseUrl) {
   session_.Csv().On = config_.Csv;
+  session_.Regularity().SetBeeper(&sounds_);
+  session_.Regularity().SetNotices(&sounds_);
   RallyState& s = session_.State();
   const FixGuard guard(s);
   s.TimeZoneBias = config_.Bias;
   // As after a successful connection.
   s.GpsConnected = true;
+}
+
+void ReplaySession::Sounds::Beep() {
+  replay_.PrintEvent("beep", "");
+}
+
+void ReplaySession::Sounds::ShowError(std::string_view text) {
+  replay_.PrintEvent("message", text);
+}
+
+void ReplaySession::PrintEvent(std::string_view what, std::string_view text) {
+  if (out_ == nullptr) return;
+  const auto ms =
+      static_cast<int64_t>(std::llround((clock_.Now() - config_.StartDate) * 86400000.0));
+  std::string line = "--- " + std::string(what) + " " + ClockTextMs(ms % kMsPerDay);
+  if (!text.empty()) line += " " + std::string(text);
+  *out_ << line << "\n";
 }
 
 void ReplaySession::RunUpTo(int64_t timelineMs) {

@@ -66,7 +66,9 @@ class ReplaySession {
   // sentence is dropped as the receive path drops it. The actions and ticks due by a line's clock
   // reading run first, in time order. A dialog an action keeps open with wait= goes on feeding
   // lines and ticks (no actions) until it closes. With trace fields, each $GPRMC writes one line to
-  // `out`; with panels, so does each "show". Returns false when the input failed to read on.
+  // `out`; with panels, so does each "show". A beep of the regularity zone writes
+  // "--- beep hh:mm:ss.sss", an entry refused with a message "--- message
+  // hh:mm:ss.sss TEXT". Returns false when the input failed to read on.
   bool Run(LineReader& lines, std::ostream& out);
 
   // The actions whose time the clock never reached.
@@ -89,6 +91,18 @@ class ReplaySession {
 
  private:
   class Prompts;
+  // The zone's beeps and the messages that refuse an entry, as lines of the
+  // output at the clock's time.
+  class Sounds final : public Beeper, public MessageSink {
+   public:
+    explicit Sounds(ReplaySession& replay) : replay_(replay) {}
+    void Beep() override;
+    void ShowError(std::string_view text) override;
+
+   private:
+    ReplaySession& replay_;
+  };
+  void PrintEvent(std::string_view what, std::string_view text);
   struct LineTime {
     bool Clock = false;      // a $GPRMC or $GPGGA: the line moves the clock
     int64_t LocalMs = 0;     // its time field, local
@@ -123,6 +137,7 @@ class ReplaySession {
   LineTime placed_;
   bool modal_ = false;  // a dialog is open: no action runs
   std::vector<std::string> notes_;
+  Sounds sounds_{*this};
 };
 
 }  // namespace ordax
