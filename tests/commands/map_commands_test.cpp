@@ -1,7 +1,8 @@
+#include "commands/map_commands.h"
+
 #include <gtest/gtest.h>
 
 #include "command_rig.h"
-#include "commands/map_commands.h"
 #include "commands/recce_commands.h"
 
 namespace ordax {

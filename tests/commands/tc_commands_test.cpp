@@ -1,7 +1,8 @@
+#include "commands/tc_commands.h"
+
 #include <gtest/gtest.h>
 
 #include "command_rig.h"
-#include "commands/tc_commands.h"
 
 namespace ordax {
 namespace {
