@@ -8,9 +8,10 @@
 
 namespace ordax {
 
-// How the keypad fields show and read the stage and liaison values. The SS
-// start and TC commands and every value edit share them, so a time typed in one
-// dialog means the same in all of them.
+// How the keypad fields show and read the stage and liaison values, and how the
+// log writes them. The SS start and TC commands and every value edit share
+// them, so a time typed in one dialog means the same in all of them, and a
+// correction's log entry reads like the entry it replaces.
 
 // A time of day as typed: hhmm as one whole number (unit "HNN"), hour and
 // minute by truncating division, unchecked, so 1075 is 10:75 and 40500 s.

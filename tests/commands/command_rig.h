@@ -1,6 +1,6 @@
 #pragma once
 
-// What the stage commands work on, owned by one test: the state with a
+// What the commands work on, owned by one test: the state with a
 // connected receiver, a PC clock the test sets, the log, and a view holding the
 // controls the refresh tick flashes, so that a command's feedback can be seen.
 
