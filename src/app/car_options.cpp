@@ -3,13 +3,14 @@
 #include <optional>
 
 #include "display/pages.h"
+#include "engine/time_zone_bias.h"
 #include "platform/tcp_stream.h"
 
 namespace ordax {
 
 const char* CarUsage() {
   return "usage: ordax-car [--port DEVICE]... [--gpsd [HOST[:PORT]]] [--open] [--fullscreen]\n"
-         "                 [--page PAGE] [--feed-name /NAME]\n"
+         "                 [--page PAGE] [--feed-name /NAME] [--utc-offset +HH:MM]\n"
          "The tripmaster. It looks for the receiver on /dev/ttyACM* and /dev/ttyUSB*\n"
          "and on every DEVICE given; --open connects it as soon as the window shows.\n"
          "--gpsd reads the receiver through gpsd at HOST:PORT (localhost:2947) instead\n"
@@ -17,7 +18,10 @@ const char* CarUsage() {
          "--fullscreen fills the screen; --page starts on Stg, Recc, GPS, Log, Data or Reg.\n"
          "--report-first-frame prints \"first-frame\" once the window is painted.\n"
          "--feed-name /NAME publishes the track feed under NAME instead of\n"
-         "/QZRLYCARSHRMEM (ordax-feedview --name NAME reads it).\n";
+         "/QZRLYCARSHRMEM (ordax-feedview --name NAME reads it).\n"
+         "--utc-offset +HH:MM or -HH:MM keeps every clock on that offset from UTC all\n"
+         "year, over the time zone's own (summer time included) and the\n"
+         "ORDAX_UTC_OFFSET setting: an event abroad, a rally clock on another zone.\n";
 }
 
 bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::string& error) {
@@ -72,6 +76,18 @@ bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::stri
         return false;
       }
       o.FeedName = v;
+    } else if (a == "--utc-offset" || a.rfind("--utc-offset=", 0) == 0) {
+      if (a == "--utc-offset") {
+        if (!value(v)) return false;
+      } else {
+        v = a.substr(13);
+      }
+      const std::optional<Integer> bias = ParseUtcOffset(v);
+      if (!bias) {
+        error = "--utc-offset wants +HH:MM or -HH:MM, at most 14:00";
+        return false;
+      }
+      o.UtcOffsetBias = *bias;
     } else if (a == "--report-first-frame") {
       o.ReportFirstFrame = true;
     } else if (a == "--help" || a == "-h") {

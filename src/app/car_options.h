@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct CarOptions {
   // --feed-name /NAME: the track feed's block, for a second system on one
   // machine (tests run beside a car's own copy); the companion takes --name.
   std::string FeedName;
+  // --utc-offset +HH:MM: the bias (UTC = local + bias, minutes) that the clocks
+  // keep all year, over the time zone and the ORDAX_UTC_OFFSET setting.
+  std::optional<int> UtcOffsetBias;
   bool Help = false;
 };
 

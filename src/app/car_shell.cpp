@@ -38,9 +38,9 @@ CarShell::~CarShell() {
 }
 
 FormMain& CarShell::FormCreate(const std::string& programFolder, std::string mapBaseUrl,
-                               FormMain::Options options) {
+                               FormMain::Options options, const std::string& defaultDataFolder) {
   session_ = std::make_unique<TripSession>(clock_, dialogs_, std::move(mapBaseUrl));
-  session_->StartUp(programFolder);
+  session_->StartUp(programFolder, defaultDataFolder);
   feed_.Start(session_->State());
   window_ = std::make_unique<FormMain>(*session_, std::move(options), &dialogs_);
   window_->SetShell(this);

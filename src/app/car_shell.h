@@ -40,12 +40,13 @@ class CarShell final : public QObject, public WindowShell {
   CarShell& operator=(const CarShell&) = delete;
 
   // FormCreate, in order: the session's start-up (time-zone bias, folders and
-  // settings from `programFolder`, the empty event log, results table, marks and
+  // settings from `programFolder`, the data folder the settings name or else
+  // `defaultDataFolder`, the empty event log, results table, marks and
   // waypoints, TC start), the track feed, then the window with its port list,
   // connection sequence and trip popup, the deactivation handler and
   // TimerChkActv. Returns the window, not shown yet.
   FormMain& FormCreate(const std::string& programFolder, std::string mapBaseUrl,
-                       FormMain::Options options);
+                       FormMain::Options options, const std::string& defaultDataFolder = {});
 
   // FormCloseQuery: refused, with a notice, while the companion's window is
   // up; deferred while a refresh tick is running (its TimerCycle stopped), and

@@ -2,6 +2,7 @@
 // start-up as the window is created and the exit once its close is accepted.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/car_options.h"
@@ -10,6 +11,7 @@
 #include "app/track_feed_control.h"
 #include "app/x11_windows.h"
 #include "engine/map_link.h"
+#include "engine/time_zone_bias.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance_lock.h"
@@ -51,7 +53,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  ordax::SystemClock clock;
+  // The offset of the command line, else the setting, else the time zone's.
+  std::optional<int> fixedBias = options.UtcOffsetBias;
+  if (!fixedBias) {
+    std::string problem;
+    fixedBias = ordax::UtcOffsetSetting(std::getenv("ORDAX_UTC_OFFSET"), problem);
+    if (!problem.empty()) std::cerr << "ordax-car: " << problem << "\n";
+  }
+  ordax::SystemClock clock(fixedBias);
   // File errors of start-up come before the window; they have no parent.
   ordax::QtWindowDialogs dialogs(nullptr);
   // Started on the state right after the day's start-up, stopped after the
@@ -71,8 +80,13 @@ int main(int argc, char** argv) {
     windowOptions.Ports.gpsd = options.Gpsd;
   }
   windowOptions.StartPage = static_cast<ordax::PageIndex>(options.StartPage);
-  ordax::FormMain& window = shell.FormCreate(
-      ordax::ProgramFolder(), ordax::MapBaseUrlFromEnvironment(), std::move(windowOptions));
+  // Installed, the settings live in the config folder and the day in ~/ORDAX.
+  const std::string programFolder = ordax::ProgramFolder();
+  std::string dataProblem;
+  const std::string dataFolder = ordax::DefaultDataFolder(programFolder, dataProblem);
+  if (!dataProblem.empty()) std::cerr << "ordax-car: " << dataProblem << "\n";
+  ordax::FormMain& window = shell.FormCreate(programFolder, ordax::MapBaseUrlFromEnvironment(),
+                                             std::move(windowOptions), dataFolder);
   dialogs.SetParent(&window);
   ordax::CloseOnTerminationSignals([&shell] { shell.EndBySignal(); });
 

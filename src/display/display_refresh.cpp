@@ -78,7 +78,7 @@ void DisplayRefresh::TimerCycleTimer(int pageIndex) {
   if (shown) {
     const RallyData& s = *shown;
     Guarded([&] {
-      header_.Write(flags, s, clock_.Now());
+      header_.Write(flags, s, clock_.Now(), pageIndex == kPageGps);
       if (started && pageIndex == kPageStg) ss_.WriteStarted(s);
     });
     if (due && pageIndex == kPageStg) {

@@ -1,6 +1,7 @@
 #include "display/header_bar.h"
 
 #include "engine/text.h"
+#include "engine/time_zone_bias.h"
 
 namespace ordax {
 
@@ -31,7 +32,7 @@ HeaderBar::Flags HeaderBar::TakeFlags(const FixGuard& g) {
   return f;
 }
 
-void HeaderBar::Write(const Flags& f, const RallyData& s, Timestamp pcNow) {
+void HeaderBar::Write(const Flags& f, const RallyData& s, Timestamp pcNow, bool gpsPage) {
   if (!f.Connected) {
     const LocalDateTime t = DecodeDateTime(pcNow);
     view_.SetCaption(clock1_, Format("%.2d:%.2d:%.2d", t.Hour, t.Minute, t.Second));
@@ -40,7 +41,8 @@ void HeaderBar::Write(const Flags& f, const RallyData& s, Timestamp pcNow) {
   if (f.NewFix) {
     const std::string clock = Format("%.2d:%.2d:%.2d", s.GpsHour, s.GpsMin, s.GpsSec);
     view_.SetCaption(clock1_, clock);
-    view_.SetCaption(gpsClock_, clock);
+    view_.SetCaption(gpsClock_,
+                     gpsPage && s.GpsSec < kOffsetSeconds ? UtcOffsetText(s.TimeZoneBias) : clock);
     view_.SetCaption(okNg_, s.FixValid ? "available" : "- - - - - -");
     view_.SetColor(okNg_, s.FixValid ? kBlack : kRed);
     view_.SetCaption(ido_, Format("%s%.6f", s.GpsNs, s.GpsLat));

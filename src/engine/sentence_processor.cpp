@@ -300,7 +300,9 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
 
   const FixGuard guard(s_);
 
-  // Time of day, UTC to local within the day; the date always comes from the PC.
+  // Time of day, UTC to local within the day, at the offset in force at the
+  // receiver's date and time; the date always comes from the PC.
+  zone_.Follow(guard, f[1], f[9], f[2] == "A", clock_);
   const NmeaLocalTime local = ReadNmeaLocalTime(f[1], s_.TimeZoneBias);
   s_.GpsHour = local.Hour;
   s_.GpsMin = local.Min;

@@ -5,6 +5,7 @@
 
 #include "engine/rally_state.h"
 #include "engine/recorder.h"
+#include "engine/time_zone_bias.h"
 #include "platform/clock.h"
 
 namespace ordax {
@@ -31,6 +32,7 @@ class SentenceProcessor {
   Clock& clock_;
   Recorder& rec_;
   const std::string mapBaseUrl_;
+  TimeZoneFollower zone_;
 };
 
 }  // namespace ordax

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace ordax {
@@ -57,6 +58,39 @@ std::string ProgramFolderFor(const std::string& exeFolder, const char* xdgConfig
 
 std::string ProgramFolder() {
   return ProgramFolderFor(ExecutableFolder(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+std::string DefaultDataFolderFor(const std::string& exeFolder, const std::string& programFolder,
+                                 const char* home, std::string& problem) {
+  const std::string program = WithSlash(programFolder);
+  if (!exeFolder.empty() && program == WithSlash(exeFolder)) return program;
+  if (home == nullptr || *home != '/') {
+    problem = "no home folder (HOME), so the day's files go to " + program;
+    return program;
+  }
+  for (const char* c = home; *c != '\0'; ++c) {
+    if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) {
+      problem = "HOME holds control characters, so the day's files go to " + program;
+      return program;
+    }
+  }
+  const std::string folder = WithSlash(home) + "ORDAX/";
+  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+    const int err = errno;
+    problem = folder + " cannot be made (" + std::strerror(err) + "), so the day's files go to " +
+              program;
+    return program;
+  }
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    problem = folder + " is not a folder, so the day's files go to " + program;
+    return program;
+  }
+  return folder;
+}
+
+std::string DefaultDataFolder(const std::string& programFolder, std::string& problem) {
+  return DefaultDataFolderFor(ExecutableFolder(), programFolder, std::getenv("HOME"), problem);
 }
 
 }  // namespace ordax

@@ -11,8 +11,6 @@ namespace ordax {
 
 namespace {
 
-constexpr Extended kDay = 86400;
-
 // The start as a time of day to the second: "hh:mm:ss".
 void AppendStart(std::string& out, Extended seconds) {
   const long long t = TruncToInt(seconds);
@@ -122,7 +120,7 @@ void RegPanels::Write(const RallyData& s, const AverageTable& table) {
       Set(kSta, Format("%.2d:%.2d:00", s.RegStartHour, s.RegStartMin));
       // Whole seconds to the start; a start after midnight counts across it.
       Extended c = s.RegStartTime - std::trunc(s.GpsTime);
-      if (c < 0) c += kDay;
+      if (c < 0) c += kSecondsPerDay;
       text_.clear();
       AppendZoneClock(text_, TenthsHalfUp(c));
       text_ += ' ';

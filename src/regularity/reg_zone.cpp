@@ -16,7 +16,6 @@ namespace ordax {
 
 namespace {
 
-constexpr Extended kDay = 86400;
 constexpr std::string_view kReplaceTag = "<<REG(replace)>>";
 constexpr std::string_view kTableKmEdit = "EditRegKm";
 constexpr std::string_view kTableAveEdit = "EditRegAve";
@@ -30,7 +29,7 @@ std::string ClockText(const RallyData& s) {
 // Seconds since the zone start, brought into the day.
 Extended ZoneTime(const RallyData& s) {
   Extended t = s.GpsTime - s.RegStartTime;
-  if (t < 0) t += kDay;
+  if (t < 0) t += kSecondsPerDay;
   return t;
 }
 

@@ -16,23 +16,59 @@ bool Field(std::string_view text, std::size_t from, std::size_t len, long long& 
   return ReadInteger(text.substr(from - 1, len), out);
 }
 
-// A plain decimal number as the keypad types it: digits with at most one point,
-// blanks around; the shared reader then gives its value.
-bool IsDecimalNumber(std::string_view text) {
+// A plain decimal number as the keypad types it: blanks around, an optional
+// sign, digits with at most one point.
+struct TypedNumber {
+  bool Negative = false;
+  std::string_view Whole;     // the digits before the point
+  std::string_view Fraction;  // and after it
+};
+std::optional<TypedNumber> ReadTypedNumber(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-  bool digit = false, point = false;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
+  TypedNumber n;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    n.Negative = text.front() == '-';
+    text.remove_prefix(1);
   }
-  return digit;
+  const std::size_t point = text.find('.');
+  n.Whole = text.substr(0, point);
+  if (point != std::string_view::npos) n.Fraction = text.substr(point + 1);
+  auto digits = [](std::string_view d) {
+    for (const char c : d) {
+      if (c < '0' || c > '9') return false;
+    }
+    return true;
+  };
+  if (!digits(n.Whole) || !digits(n.Fraction) || (n.Whole.empty() && n.Fraction.empty())) {
+    return std::nullopt;
+  }
+  return n;
+}
+
+// The stage time of a typed HHMMSS.S: H = trunc(V / 10000), M = trunc((V -
+// 10000 H) / 100), the seconds V - 10000 H - 100 M rounded half up to a tenth,
+// trunc(x * 10 + 0.5) / 10, worked on the typed digits themselves: in binary
+// 130.45 is a little less than itself and would round down. Nothing for more
+// whole digits than any clock has.
+std::optional<Extended> TypedStageTime(const TypedNumber& n) {
+  std::string_view whole = n.Whole;
+  while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
+  if (whole.size() > 18) return std::nullopt;
+  long long v = 0;
+  for (const char c : whole) v = v * 10 + (c - '0');
+  auto digit = [&](std::size_t i) { return i < n.Fraction.size() ? n.Fraction[i] - '0' : 0; };
+  const long long hours = v / 10000;
+  const long long minutes = v % 10000 / 100;
+  // x * 10 = p + g with p whole and g the digits after the hundredths' place;
+  // adding the half and cutting toward zero turns on whether g reaches 0.5.
+  const long long p = v % 100 * 10 + digit(0);
+  const bool half = digit(1) >= 5;
+  long long tenths = p + (half ? 1 : 0);
+  if (n.Negative) tenths = half ? -p : (p > 0 ? -(p - 1) : 0);
+  const long long sign = n.Negative ? -1 : 1;
+  return static_cast<Extended>(tenths) / 10 + 3600.0L * static_cast<Extended>(sign * hours) +
+         60.0L * static_cast<Extended>(sign * minutes);
 }
 
 Extended WrapDay(Extended t) {
@@ -105,17 +141,15 @@ bool PanelSStmApply(RallyState& s, ResultsTable& table, std::string_view text,
                     const std::string& dataFolder, std::string& error) {
   // The reader gives 0 for any text that is not a number; taking that as a
   // stage time of zero would wipe the real one, so such an entry is refused.
-  if (!IsDecimalNumber(text)) return false;
-  const Extended v = ReadNumber(text);
-  const Extended h = static_cast<Extended>(TruncToInt(v / 10000));
-  const Extended m = static_cast<Extended>(TruncToInt((v - 10000 * h) / 100));
-  const Extended secs =
-      static_cast<Extended>(TruncToInt((v - 10000 * h - 100 * m) * 10 + 0.5L)) / 10;
+  const std::optional<TypedNumber> typed = ReadTypedNumber(text);
+  if (!typed) return false;
+  const std::optional<Extended> time = TypedStageTime(*typed);
+  if (!time) return false;
 
   Extended ssTime = 0, ssAve = 0;
   {
     const FixGuard guard(s);
-    s.SsTime = secs + 3600 * h + 60 * m;
+    s.SsTime = *time;
     const Extended oldFinish = s.SsFinTime;
     s.SsFinTime = WrapDay(s.SsStartTime + s.SsTime);
     if (!s.FiaRules) {

@@ -35,12 +35,13 @@ bool StringGridSsApply(ResultsTable& table, int row, std::string_view text,
 std::optional<std::string> PanelSStmPreset(RallyState& s);
 
 // Applies the closed dialog's text as HHMMSS.S: a new SsTime (seconds rounded
-// half up to a tenth, minutes and seconds unbounded), SsFinTime from the start,
+// half up to a tenth on the typed digits, so 130.45 is 1:30.5; minutes and
+// seconds unbounded), SsFinTime from the start,
 // under the "jrc" rules the TC start and due time when they followed the old
 // finish, SsAve, and the last row with a Time in the table, which is then
-// totalled and saved. A text that does not read as a number is refused and
-// changes nothing. Returns whether the entry was applied; `error` is set when
-// the table could not be saved. Takes FixLock for the state.
+// totalled and saved. A text that does not read as a number, or has more
+// whole digits than a clock (18), is refused and changes nothing. Returns whether the entry was
+// applied; `error` is set when the table could not be saved. Takes FixLock for the state.
 bool PanelSStmApply(RallyState& s, ResultsTable& table, std::string_view text,
                     const std::string& dataFolder, std::string& error);
 

@@ -18,11 +18,14 @@ bool HandlePathSaveRequest(RallyState& s, const PathBuffers& path, const Referen
     kind = s.PathKind;
   }
   std::string error;
+  // Without a folder (a replay that keeps no files) nothing is written, and
+  // the stage still gets its row.
+  const bool store = !dataFolder.empty();
   // The CSV is an extra: without it the stage must still keep its path and row.
-  if (csv.On && !ExportStagePathCsv(s, path, ref, dataFolder, clock, error)) {
+  if (store && csv.On && !ExportStagePathCsv(s, path, ref, dataFolder, clock, error)) {
     errors.ShowError(error);
   }
-  if (!SaveStagePath(s, path, ref, dataFolder, clock, error)) {
+  if (store && !SaveStagePath(s, path, ref, dataFolder, clock, error)) {
     errors.ShowError(error);
     return true;
   }
@@ -34,7 +37,7 @@ bool HandlePathSaveRequest(RallyState& s, const PathBuffers& path, const Referen
     }
     AddStageRow(results, stage);
     RecomputeTotals(results);
-    if (!SaveResultsTable(dataFolder, results, error)) errors.ShowError(error);
+    if (store && !SaveResultsTable(dataFolder, results, error)) errors.ShowError(error);
   }
   return true;
 }

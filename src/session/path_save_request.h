@@ -24,7 +24,9 @@ inline void Panel1DbgCsvDblClick(CsvSwitch& csv) {
 // CSV export (while the switch is on), the path file, and for an "SS" path the
 // stage's row in the results table, totalled and saved. A file that cannot be
 // written is shown on `errors`; a failed CSV export goes on to the path file, a
-// failed path file ends the store. Returns whether a request was handled.
+// failed path file ends the store. With no data folder the request is cleared
+// and the row added all the same, and no file is written. Returns whether a
+// request was handled.
 // Takes FixLock for the state.
 bool HandlePathSaveRequest(RallyState& s, const PathBuffers& path, const ReferencePath& ref,
                            ResultsTable& results, const CsvSwitch& csv,

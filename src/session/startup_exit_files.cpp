@@ -12,9 +12,11 @@ namespace ordax {
 
 void LoadFilesAtStartup(const std::string& programFolder, Folders& folders, Settings& settings,
                         RallyState& s, ResultsTable& results, MarkRing& marks, WayPoints& wayPoints,
-                        RecoveryCopy& recovery, MessageSink& errors) {
+                        RecoveryCopy& recovery, MessageSink& errors,
+                        const std::string& defaultDataFolder) {
   folders.ProgramFolder = WithTrailingSeparator(programFolder);
-  folders.DataFolder = folders.ProgramFolder;
+  folders.DataFolder =
+      defaultDataFolder.empty() ? folders.ProgramFolder : WithTrailingSeparator(defaultDataFolder);
   std::string error;
   if (!LoadSettingsFile(folders, settings, s, error)) errors.ShowError(error);
   // The data folder is swept as it is loaded.

@@ -15,14 +15,16 @@
 
 namespace ordax {
 
-// Start-up, in order: ProgramFolder and DataFolder, the settings file, the
-// program folder's leftover temporaries, then the data folder's (swept the
-// same way), the recovery copy a run that died left there, results table,
-// marks and waypoints (LoadDataFolderFiles). The event log is created empty by
-// its owner before this. Errors go to `errors`.
+// Start-up, in order: ProgramFolder and DataFolder (`defaultDataFolder`, or
+// the program folder when that is empty, until the settings file names
+// another), the settings file, the program folder's leftover temporaries, then
+// the data folder's (swept the same way), the recovery copy a run that died
+// left there, results table, marks and waypoints (LoadDataFolderFiles). The
+// event log is created empty by its owner before this. Errors go to `errors`.
 void LoadFilesAtStartup(const std::string& programFolder, Folders& folders, Settings& settings,
                         RallyState& s, ResultsTable& results, MarkRing& marks, WayPoints& wayPoints,
-                        RecoveryCopy& recovery, MessageSink& errors);
+                        RecoveryCopy& recovery, MessageSink& errors,
+                        const std::string& defaultDataFolder = {});
 
 // What exit writes into the data folder, in order: the marks file (only with
 // marks), the event log file (only with lines), the day track file (only with

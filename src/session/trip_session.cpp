@@ -23,8 +23,8 @@ TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseU
       ref_(std::make_unique<ReferencePath>()),
       display_(view_, state_, clock_, recording_, buttons_, errors_,
                [this] {
-                 // Without a data folder there is nowhere to store a path.
-                 if (!folders_.DataFolder.empty()) HandlePathSaveRequest();
+                 // Cleared with or without a data folder to store the path in.
+                 HandlePathSaveRequest();
                  // The tick notices a new log entry of the receive thread and
                  // copies here, on the main thread, without FixLock held.
                  recovery_.Step(errors_);
@@ -43,13 +43,13 @@ TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseU
   AddRuleSetButtons(view_);
 }
 
-void TripSession::StartUp(const std::string& programFolder) {
+void TripSession::StartUp(const std::string& programFolder, const std::string& defaultDataFolder) {
   {
     const FixGuard guard(state_);
     InitRallyStateAtStartup(guard, clock_);
   }
   LoadFilesAtStartup(programFolder, folders_, settings_, state_, *results_, marks_, *ways_,
-                     recovery_, errors_);
+                     recovery_, errors_, defaultDataFolder);
   headUp_.SetHeadingUp(settings_.HeadUp);
   reg_.LoadTable(folders_.DataFolder);
   reg_.ShowBeepSetting();

@@ -50,11 +50,12 @@ class TripSession {
 
   // Start-up, in order: the time-zone bias and TC start from the PC clock, then
   // the settings file in `programFolder` and the data folder's results table,
-  // marks and waypoints; PanelHeadUp takes the stored orientation. Temporary
-  // files left by a run that died mid-write are removed from both folders, and
-  // the recovery copy of a run that died is first written out as that run's
-  // files, with one line on the log that names them.
-  void StartUp(const std::string& programFolder);
+  // marks and waypoints; PanelHeadUp takes the stored orientation. The data
+  // folder is the settings file's, else `defaultDataFolder`, else the program
+  // folder. Temporary files left by a run that died mid-write are removed from
+  // both folders, and the recovery copy of a run that died is first written
+  // out as that run's files, with one line on the log that names them.
+  void StartUp(const std::string& programFolder, const std::string& defaultDataFolder = {});
   // The data folder alone, loaded (and swept, and recovered) as start-up loads
   // it (no settings file).
   void UseDataFolder(const std::string& dataFolder);
@@ -67,8 +68,8 @@ class TripSession {
 
   // TimerCycle's tick with the page at `pageIndex` selected: header, automatic
   // stage start, page refresh with the stage map, flashes, then the path step
-  // and the recovery copy (both only with a data folder). Main thread; never
-  // throws, a failure is shown on `errors`.
+  // (which stores files only with a data folder) and the recovery copy (only
+  // with one). Main thread; never throws, a failure is shown on `errors`.
   void TimerCycleTimer(int pageIndex) { display_.TimerCycleTimer(pageIndex); }
   // The stage map's step of the tick (none: no map is drawn).
   void SetStageMap(StageMapStep* map) { display_.SetStageMap(map); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/tick_rig.h"
+#include "engine/text.h"
 
 namespace ordax {
 namespace {
@@ -44,6 +45,29 @@ TEST_F(HeaderBarTest, NewFixWritesTheHeaderWithSignedHemisphereTexts) {
   EXPECT_EQ(Caption("LabelGpsOkNg"), "- - - - - -");
   EXPECT_EQ(Color("LabelGpsOkNg"), kRed);
   EXPECT_EQ(Caption("LabelGpsIdo"), "N90.000000");
+}
+
+// The offset in use, for the first seconds of each minute, on the GPS page only.
+TEST_F(HeaderBarTest, TheGpsPageShowsTheOffsetInUseAtTheTopOfEveryMinute) {
+  struct Case {
+    int page;
+    Integer bias;
+    int sec;
+    const char* gpsClock;
+  };
+  const Case cases[] = {
+      {kPageGps, -120, 0, "UTC+2"},    {kPageGps, -120, 2, "UTC+2"},
+      {kPageGps, -120, 3, "10:00:03"}, {kPageGps, -540, 1, "UTC+9"},
+      {kPageGps, 210, 0, "UTC-3:30"},  {kPageGps, 0, 59, "10:00:59"},
+      {kPageStg, -120, 0, "10:00:00"}, {kPageRecc, -540, 1, "10:00:01"},
+  };
+  for (const Case& c : cases) {
+    s_.TimeZoneBias = c.bias;
+    Fix(10, 0, c.sec);
+    Tick(c.page);
+    EXPECT_EQ(Caption("LabelGpsClock"), c.gpsClock) << c.page << " " << c.sec;
+    EXPECT_EQ(Caption("PanelClock1"), Format("10:00:%.2d", c.sec));
+  }
 }
 
 TEST_F(HeaderBarTest, ALostReceiverShowsInTheFixStatusUntilTheFirstFixBack) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "files/day_track_file.h"
@@ -83,6 +85,47 @@ TEST_F(DtbToolTest, GpxTrackInUtc) {
   for (std::size_t at = 0; (at = r.Out.find("<trkpt ", at)) != std::string::npos; ++at) ++points;
   EXPECT_EQ(points, 12u);
   EXPECT_EQ(r.Out.substr(r.Out.size() - 7), "</gpx>\n");
+}
+
+// Without --bias the times of 13:05 on 14 May are local times of the zone
+// they were recorded in: summer time in Berlin.
+TEST_F(DtbToolTest, GpxTimesTakeTheZonesOffsetAtTheirOwnDate) {
+  struct Case {
+    const char* zone;
+    const char* setting;  // ORDAX_UTC_OFFSET
+    const char* utc;
+  };
+  const Case cases[] = {
+      {"Europe/Berlin", nullptr, "2011-05-14T11:05:07.200Z"},
+      {"JST-9", nullptr, "2011-05-14T04:05:07.200Z"},
+      {"Europe/Berlin", "-03:00", "2011-05-14T16:05:07.200Z"},
+  };
+  const char* oldZone = std::getenv("TZ");
+  const std::string zoneBefore = oldZone != nullptr ? oldZone : "";
+  for (const Case& c : cases) {
+    if (c.zone[0] == 'E' && !std::filesystem::exists("/usr/share/zoneinfo/Europe/Berlin")) continue;
+    ::setenv("TZ", c.zone, 1);
+    if (c.setting != nullptr) {
+      ::setenv("ORDAX_UTC_OFFSET", c.setting, 1);
+    } else {
+      ::unsetenv("ORDAX_UTC_OFFSET");
+    }
+    const test::ToolRun r = RunTool(dir_, {"gpx", file_});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_NE(r.Out.find(std::string("<time>") + c.utc + "</time>"), std::string::npos)
+        << c.zone << "\n"
+        << r.Out.substr(0, 600);
+  }
+  ::setenv("ORDAX_UTC_OFFSET", "+2", 1);
+  const test::ToolRun bad = RunTool(dir_, {"gpx", file_});
+  EXPECT_EQ(bad.Status, 2);
+  EXPECT_NE(bad.Err.find("ORDAX_UTC_OFFSET"), std::string::npos) << bad.Err;
+  ::unsetenv("ORDAX_UTC_OFFSET");
+  if (oldZone != nullptr) {
+    ::setenv("TZ", zoneBefore.c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
 }
 
 TEST_F(DtbToolTest, ReadsTheDayTrackFile) {

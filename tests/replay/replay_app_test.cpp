@@ -335,6 +335,8 @@ TEST(Replay, ErrorsExitTwoAndRunNothing) {
       {{"--csv", nmea}, "--csv needs --data DIR"},
       {{"--panels", nmea}, "--panels needs --tick"},
       {{"--tick=1", nmea}, "--tick takes no value"},
+      {{"--summary=yes", nmea}, "--summary takes no value"},
+      {{"--state", nmea}, "--state goes with --summary"},
       {{"--map-png", "", nmea}, kReplayHasMapPng ? "--map-png wants a file name" : "without Qt"},
       {{"--actions", bad + ".missing", nmea}, bad + ".missing: cannot open"},
       {{"--actions", bad, nmea}, bad + ":2: bad value \"x\" for SsPhase"},

@@ -140,6 +140,40 @@ TEST_F(PanelCorrectionTest, HhmmssEntryBecomesTheStageTimeOfTheLastRow) {
   EXPECT_EQ(table_.Cell(C::kTime, 2), "2:15.1");
 }
 
+// Half up on the digits as typed: in binary 130.45 lies just below itself.
+TEST_F(PanelCorrectionTest, HundredthsEndingInFiveRoundUpAsTyped) {
+  struct Case {
+    const char* entry;
+    long long tenths;
+    const char* cell;
+  } cases[] = {
+      {"130.45", 905, "1:30.5"},    {"100.05", 601, "1:00.1"},     {"5.05", 51, "0:05.1"},
+      {"0.15", 2, "0:00.2"},        {"1.15", 12, "0:01.2"},        {"2.35", 24, "0:02.4"},
+      {"4.35", 44, "0:04.4"},       {"159.95", 1200, "2:00.0"},    {"12345.65", 50257, "1:23:45.7"},
+      {"1002.55", 6026, "10:02.6"}, {"130.449999", 904, "1:30.4"}, {"130.4500001", 905, "1:30.5"},
+      {"130.44", 904, "1:30.4"},    {" 130.45\t", 905, "1:30.5"},  {"+130.45", 905, "1:30.5"},
+      {"000130.45", 905, "1:30.5"}, {"130.", 900, "1:30.0"},       {".45", 5, "0:00.5"},
+      {"-0.05", 0, "0:00.0"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Apply(c.entry)) << c.entry;
+    EXPECT_EQ(s_.SsTime, static_cast<Extended>(c.tenths) / 10) << c.entry;
+    EXPECT_EQ(table_.Cell(C::kTime, 2), c.cell) << c.entry;
+  }
+  // The same rule on a negative text: trunc(-30.45 * 10 + 0.5) is -304.
+  ASSERT_TRUE(Apply("-130.45"));
+  EXPECT_EQ(s_.SsTime, -904 / 10.0L);
+  // More whole digits than a clock has: refused, nothing changed.
+  for (const std::string& entry : {std::string(19, '9'), "1" + std::string(100000, '0') + ".5"}) {
+    ASSERT_TRUE(Apply("310.3"));
+    EXPECT_FALSE(Apply(entry.c_str())) << entry.size();
+    EXPECT_EQ(s_.SsTime, 190.3L);
+    EXPECT_EQ(table_.Cell(C::kTime, 2), "3:10.3");
+  }
+  ASSERT_TRUE(Apply(std::string(18, '9').c_str()));
+  EXPECT_GT(s_.SsTime, 3.59e17L);
+}
+
 TEST_F(PanelCorrectionTest, JrcTcStartFollowsOnlyADerivedStart) {
   struct Case {
     bool fia;

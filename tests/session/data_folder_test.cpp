@@ -82,6 +82,36 @@ TEST_F(DataFolderTest, StartUpLoadsSettingsThenTheDataFolderFiles) {
   EXPECT_TRUE(sink_.Errors.empty());
 }
 
+// Installed, the first start has no settings file: the day goes to the
+// default folder, and the one the settings file names wins after that.
+TEST_F(DataFolderTest, TheDefaultDataFolderHoldsTheDayUntilTheSettingsNameAnother) {
+  LoadFilesAtStartup(program_, folders_, settings_, s_, results_, marks_, wayPoints_, recovery_,
+                     sink_, newData_);
+  EXPECT_EQ(folders_.ProgramFolder, program_);
+  EXPECT_EQ(folders_.DataFolder, newData_);
+  marks_.AddMark(35.1L, 136.1L);
+  log_.LogEvent("<<MARK>>", "", "", "", 0, 0);
+  ASSERT_TRUE(
+      SaveFilesAtExit(folders_, settings_, s_, marks_, log_, dayTrack_, recovery_, clock_, sink_));
+  EXPECT_EQ(test::FileNames(program_), std::set<std::string>{"ORDAXcarPrm.txt"});
+  EXPECT_EQ(test::FileNames(newData_),
+            (std::set<std::string>{"ORDAXcarMark.txt", "log201105141730.txt"}));
+
+  // The next start reads the folder back from the settings file; a settings
+  // file naming another folder wins over the default.
+  for (const std::string& named : {newData_, oldData_}) {
+    if (named == oldData_) {
+      WriteText(program_ + "ORDAXcarPrm.txt",
+                {"1", "115200", "0", "0", "0", "0", "1", oldData_, "1"});
+    }
+    Folders again;
+    LoadFilesAtStartup(program_, again, settings_, s_, results_, marks_, wayPoints_, recovery_,
+                       sink_, newData_);
+    EXPECT_EQ(again.DataFolder, named);
+  }
+  EXPECT_TRUE(sink_.Errors.empty());
+}
+
 TEST_F(DataFolderTest, StartUpAndAFolderChangeRemoveLeftoversOfEndedRuns) {
   test::WriteSettingsFile(program_, oldData_,
                           {{"FiaRules", "1"},

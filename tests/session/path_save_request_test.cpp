@@ -47,6 +47,25 @@ class PathStoreTest : public ::testing::Test {
   test::RecordingSink sink_;
 };
 
+// A replay without a data folder: no file, and the request is not left
+// standing for ever.
+TEST_F(PathStoreTest, WithoutADataFolderTheRequestIsClearedAndTheRowAddedWithoutFiles) {
+  Panel1DbgCsvDblClick(csv_);
+  Finish("SS", 30);
+  EXPECT_TRUE(HandlePathSaveRequest(s_, p_, ref_, table_, csv_, "", clock_, sink_));
+  EXPECT_FALSE(s_.PathSaveRequest);
+  EXPECT_EQ(table_.RowsInUse(), 1);
+  EXPECT_EQ(table_.Cell(C::kTime, 1), "12:05.4");
+  EXPECT_EQ(table_.Cell(C::kNote, 1), "");
+  EXPECT_EQ(s_.SsPathFileName, "");
+  EXPECT_TRUE(test::FileNames(dir_.Path()).empty());
+  EXPECT_TRUE(sink_.Errors.empty());
+  Finish("RECC", 30);
+  EXPECT_TRUE(HandlePathSaveRequest(s_, p_, ref_, table_, csv_, "", clock_, sink_));
+  EXPECT_FALSE(s_.PathSaveRequest);
+  EXPECT_EQ(table_.RowsInUse(), 1);
+}
+
 TEST_F(PathStoreTest, FinishedStageGivesCsvPathFileAndResultsRow) {
   Panel1DbgCsvDblClick(csv_);
   ASSERT_TRUE(csv_.On);

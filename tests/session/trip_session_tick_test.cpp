@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/engine_fixture.h"
 #include "files/text_file.h"
 #include "session/trip_session.h"
@@ -83,17 +85,28 @@ TEST_F(TripSessionTickTest, APathThatCannotBeSavedIsShownOnceAndTheRefreshGoesOn
   EXPECT_EQ(session_.State().SsTime, 100);  // the stage's figures stay for another try
 }
 
-TEST_F(TripSessionTickTest, WithoutADataFolderAFinishedPathWaits) {
+// The tick clears the request without a folder, and writes nothing into the
+// working folder, where names without a folder would land.
+TEST_F(TripSessionTickTest, WithoutADataFolderAFinishedPathIsClearedAndNothingWritten) {
   ASSERT_EQ(session_.FileFolders().DataFolder, "");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.Path());
   FixAndTick(36000);
-  {
-    const FixGuard guard(session_.State());
-    session_.State().PathKind = "RECC";
-    session_.State().PathSaveRequest = true;
+  for (const char* kind : {"RECC", "SS"}) {
+    {
+      const FixGuard guard(session_.State());
+      session_.State().PathKind = kind;
+      session_.State().PathCount = 10;
+      session_.State().SsTime = 100;
+      session_.State().PathSaveRequest = true;
+    }
+    FixAndTick(36001);
+    EXPECT_FALSE(session_.State().PathSaveRequest) << kind;
   }
-  FixAndTick(36001);
-  EXPECT_TRUE(session_.State().PathSaveRequest);  // nothing written beside the program
+  EXPECT_EQ(session_.Results().RowsInUse(), 1);
+  EXPECT_TRUE(test::FileNames(dir_.Path()).empty());
   EXPECT_TRUE(sink_.Errors.empty());
+  std::filesystem::current_path(before);
 }
 
 TEST_F(TripSessionTickTest, PanelHeadUpIsTheStoredSetting) {

@@ -1,5 +1,7 @@
 #include "dtb_printer.h"
 
+#include <utility>
+
 #include "engine/text.h"
 #include "files/path_csv.h"
 #include "files/path_record_check.h"
@@ -36,8 +38,8 @@ void AppendXmlText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-DtbPrinter::DtbPrinter(View view, std::string_view trackName, int biasMinutes)
-    : view_(view), trackName_(trackName), biasMinutes_(biasMinutes) {}
+DtbPrinter::DtbPrinter(View view, std::string_view trackName, BiasAt biasAt)
+    : view_(view), trackName_(trackName), biasAt_(std::move(biasAt)) {}
 
 void DtbPrinter::Begin(std::string& out) const {
   switch (view_) {
@@ -120,7 +122,7 @@ void DtbPrinter::Record(std::string& out, const PathRecord& r) {
     }
     case View::Gpx: {
       if (bad != 0) break;  // left out: no map program could place it
-      const LocalDateTime utc = DecodeDateTime(r.Time + biasMinutes_ / 1440.0);
+      const LocalDateTime utc = DecodeDateTime(r.Time + biasAt_(r.Time) / 1440.0);
       AppendFormat(out,
                    "      <trkpt lat=\"%.7f\" lon=\"%.7f\">\n"
                    "        <ele>%.2f</ele>\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,13 +20,15 @@ class DtbPrinter {
     Dump,
     // The lines the CSV export writes for the same points, CR LF ends.
     Csv,
-    // A GPX 1.1 track: position, elevation, time in UTC (local time +
-    // biasMinutes), satellites and speed in m/s (the track-point extension map
+    // A GPX 1.1 track: position, elevation, time in UTC (local time + the
+    // bias at it), satellites and speed in m/s (the track-point extension map
     // programs read).
     Gpx,
   };
+  // The bias in minutes (UTC = local + bias) in force at a local time.
+  using BiasAt = std::function<int(Timestamp local)>;
 
-  DtbPrinter(View view, std::string_view trackName, int biasMinutes);
+  DtbPrinter(View view, std::string_view trackName, BiasAt biasAt);
   View Kind() const { return view_; }
 
   // What comes before the first record: the dump's column line, the GPX head.
@@ -44,7 +47,7 @@ class DtbPrinter {
  private:
   View view_;
   std::string trackName_;
-  int biasMinutes_;
+  BiasAt biasAt_;
   std::size_t index_ = 0;
   std::size_t corrupt_ = 0;
   bool csvStarted_ = false;

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "dtb_printer.h"
 #include "engine/text.h"
+#include "engine/time_zone_bias.h"
 #include "files/path_record_codec.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -25,8 +27,10 @@ void Usage(std::FILE* to) {
       "       ordax-dtb csv FILE           print the lines of the CSV export\n"
       "       ordax-dtb gpx [--bias MIN] FILE\n"
       "                                    print a GPX 1.1 track; times become UTC as\n"
-      "                                    local time + MIN minutes (default: this\n"
-      "                                    machine's standard-time bias)\n"
+      "                                    local time + MIN minutes (default: the\n"
+      "                                    setting ORDAX_UTC_OFFSET when set, else\n"
+      "                                    this machine's time zone at each record's\n"
+      "                                    time, summer time included)\n"
       "The records are printed as the file is read, so a pipe or a device serves as well.\n"
       "Exit status: 0; 2 when the file cannot be read or is empty or truncated (the whole\n"
       "records of a truncated file are still printed); 1 when the output cannot be written.\n",
@@ -148,13 +152,21 @@ int main(int argc, char** argv) {
     return kBadInput;
   }
   const std::string& path = args[next];
+  ordax::DtbPrinter::BiasAt biasAt = [bias](ordax::Timestamp) { return static_cast<int>(bias); };
   if (command == "gpx" && !haveBias) {
-    ordax::SystemClock clock;
-    bias = clock.TimeZoneBias();
+    std::string problem;
+    if (const auto set = ordax::UtcOffsetSetting(std::getenv("ORDAX_UTC_OFFSET"), problem)) {
+      biasAt = [b = *set](ordax::Timestamp) { return static_cast<int>(b); };
+    } else if (!problem.empty()) {
+      std::fprintf(stderr, "ordax-dtb: %s\n", problem.c_str());
+      return kBadInput;
+    } else {
+      biasAt = ordax::LocalZoneBiasAtLocalTime;
+    }
   }
   const auto view = command == "dump"  ? ordax::DtbPrinter::View::Dump
                     : command == "csv" ? ordax::DtbPrinter::View::Csv
                                        : ordax::DtbPrinter::View::Gpx;
-  ordax::DtbPrinter printer(view, TrackName(path), static_cast<int>(bias));
+  ordax::DtbPrinter printer(view, TrackName(path), std::move(biasAt));
   return PrintRecords(path, printer);
 }

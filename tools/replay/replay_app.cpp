@@ -1,5 +1,6 @@
 #include "replay/replay_app.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "display/pages.h"
@@ -14,6 +15,7 @@
 #include "replay/replay_options.h"
 #include "replay/replay_output.h"
 #include "replay/replay_session.h"
+#include "replay/replay_summary.h"
 
 namespace ordax {
 
@@ -50,7 +52,10 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
     case ParseOutcome::Run:
       break;
   }
-  ResolveDefaults(options, pcClock);
+  if (!ResolveDefaults(options, pcClock, std::getenv("ORDAX_UTC_OFFSET"), error)) {
+    err << "ordax-replay: " << error << "\n";
+    return 2;
+  }
 
   // The arguments, the actions and the data folder are checked before the
   // first sentence runs; the NMEA file is opened now and read as it runs, so
@@ -66,6 +71,11 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
     return 2;
   }
   config.Bias = *options.Bias;
+  if (options.FollowZone) {
+    config.Zone = [&pcClock](std::int64_t utcSeconds) {
+      return pcClock.TimeZoneBiasAt(utcSeconds);
+    };
+  }
   config.StartDate = *options.Date;
   config.LatencyMs = options.LatencyMs;
   config.MapBaseUrl = MapBaseUrlFromEnvironment();
@@ -91,6 +101,8 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
   config.Tick = options.Tick;
   config.Panels = options.Panels;
 
+  const std::string dataFolder = config.DataFolder;
+  const FolderListing before = options.Summary ? ListDataFolder(dataFolder) : FolderListing();
   StreamErrors errors(err);
   auto session = std::make_unique<ReplaySession>(std::move(config), errors);
   session->LoadDataFolder();
@@ -109,7 +121,8 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
   }
   session->SaveAtExit();
   if (options.Panels) PrintPanels(out, session->Session(), session->NowMs());
-  PrintFinalState(out, *session);
+  if (options.Summary) PrintSummary(out, *session, dataFolder, before);
+  if (!options.Summary || options.State) PrintFinalState(out, *session);
   bool mapWritten = true;
 #ifdef ORDAX_REPLAY_MAP_PNG
   if (!options.MapPng.empty()) {

@@ -1,7 +1,10 @@
 #include "replay/replay_options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
+#include "engine/time_zone_bias.h"
 #include "replay/quoted_text.h"
 
 namespace ordax {
@@ -9,9 +12,10 @@ namespace ordax {
 namespace {
 
 constexpr std::string_view kUsage =
-    R"(usage: ordax-replay [--bias MIN] [--date YYYY-MM-DD] [--latency MS]
+    R"(usage: ordax-replay [--bias MIN | --utc-offset +HH:MM] [--date YYYY-MM-DD] [--latency MS]
                     [--actions FILE] [--trace F1,F2,...] [--data DIR [--csv]]
-                    [--tick [--panels]] [--map-png FILE] NMEA_FILE
+                    [--tick [--panels]] [--map-png FILE] [--summary [--state]]
+                    NMEA_FILE
 
 Runs an NMEA file through the trip engine, headless, as the serial receive thread
 would feed it, and prints the rally state and the event log at the end.
@@ -21,7 +25,14 @@ would feed it, and prints the rally state and the event log at the end.
                   are dropped, as are lines longer than 32768 characters. It is
                   read as it runs, so a pipe or a device serves as well
   --bias MIN      time-zone bias in minutes, UTC = local time + bias, e.g. -540
-                  for UTC+9 (default: this machine's standard-time bias)
+                  for UTC+9. Default: the setting ORDAX_UTC_OFFSET when set, else
+                  this machine's time zone (TZ) on DATE, summer time included,
+                  and then its changes of offset as the receiver's dates cross
+                  them, as ordax-car follows them; the simulated PC clock follows
+                  too. A bias given or set stays all the way
+  --utc-offset OFFSET
+                  the same as a bias, as +HH:MM or -HH:MM (at most 14:00): +09:00
+                  is --bias -540
   --date DATE     the PC's local date when the file starts (default: today)
   --latency MS    the PC clock runs MS milliseconds behind each fix (default 0)
   --actions FILE  scripted commands, one a line (below)
@@ -52,6 +63,11 @@ would feed it, and prints the rally state and the event log at the end.
                   on the Recc page, else PaintBoxSS) from the final state (with
                   the data folder's waypoints) into FILE as a PNG, north-up or
                   heading-up as PanelHeadUp stands; only in builds with Qt
+  --summary       at the end, print "--- summary": the stage results, the last
+                  stage's times, distances and averages, the liaison, the recce
+                  and total trips, the marks and log entries, and the files the
+                  run wrote into the data folder; instead of the state and log
+  --state         with --summary: the state and log after the summary too
 
 The PC clock is simulated: at each $GPRMC or $GPGGA it reads DATE at the local
 time of the line's time field (UTC minus the bias, wrapped within the day, cut to
@@ -99,7 +115,8 @@ Each action is carried out just before the first sentence whose clock reading is
 at or after its time, with the clock reading exactly that time. Actions that the
 clock never reaches are not carried out; each is named on stderr.
 
-Output: the panels printed at the end (with --panels), then every scalar
+Output: the panels printed at the end (with --panels), the summary (with
+--summary), then, unless --summary is given without --state, every scalar
 rally-state field as Name=value, one a line, then PathCount,
 RecentPosCount, MarkRingCount, DayTrackCount and RefCount (the points of the
 reference path loaded), then "--- log" and the event log
@@ -181,8 +198,20 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
       return true;
     };
     std::string_view v;
-    if (name == "--bias") {
+    if (name == "--bias" || name == "--utc-offset") {
       if (!value(v)) return ParseOutcome::Error;
+      if (o.Bias) {
+        error = "give one of --bias and --utc-offset, once";
+        return ParseOutcome::Error;
+      }
+      if (name == "--utc-offset") {
+        o.Bias = ParseUtcOffset(v);
+        if (!o.Bias) {
+          error = "--utc-offset wants +HH:MM or -HH:MM up to 14:00, got " + QuotedText(v);
+          return ParseOutcome::Error;
+        }
+        continue;
+      }
       long long bias = 0;
       if (!ReadInt(v, bias) || bias < -1439 || bias > 1439) {
         error = "--bias wants whole minutes from -1439 to 1439, got " + QuotedText(v);
@@ -225,12 +254,15 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
         return ParseOutcome::Error;
       }
       o.Csv = true;
-    } else if (name == "--tick" || name == "--panels") {
+    } else if (name == "--tick" || name == "--panels" || name == "--summary" || name == "--state") {
       if (inlineValue) {
         error = std::string(name) + " takes no value";
         return ParseOutcome::Error;
       }
-      (name == "--tick" ? o.Tick : o.Panels) = true;
+      (name == "--tick"      ? o.Tick
+       : name == "--panels"  ? o.Panels
+       : name == "--summary" ? o.Summary
+                             : o.State) = true;
     } else if (name == "--map-png") {
       if (!value(v)) return ParseOutcome::Error;
       if (!kReplayHasMapPng) {
@@ -276,13 +308,30 @@ ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptio
     error = "--panels needs --tick, which writes the panels";
     return ParseOutcome::Error;
   }
+  if (o.State && !o.Summary) {
+    error = "--state goes with --summary; without it the state is printed anyway";
+    return ParseOutcome::Error;
+  }
   out = std::move(o);
   return ParseOutcome::Run;
 }
 
-void ResolveDefaults(ReplayOptions& options, Clock& pcClock) {
-  if (!options.Bias) options.Bias = static_cast<Integer>(pcClock.TimeZoneBias());
+bool ResolveDefaults(ReplayOptions& options, Clock& pcClock, const char* utcOffsetSetting,
+                     std::string& error) {
   if (!options.Date) options.Date = DateOf(pcClock.Now());
+  if (options.Bias) return true;
+  options.Bias = UtcOffsetSetting(utcOffsetSetting, error);
+  if (!error.empty()) return false;
+  if (options.Bias) return true;
+  // The offset in force at noon of the date: changes of offset fall at night.
+  const double noon = std::floor(*options.Date - 25569) * kSecondsPerDay + kSecondsPerDay / 2;
+  const std::int64_t local = std::isfinite(noon) && std::fabs(noon) < 1e15
+                                 ? static_cast<std::int64_t>(noon)
+                                 : static_cast<std::int64_t>(0);
+  const int near = pcClock.TimeZoneBiasAt(local);
+  options.Bias = static_cast<Integer>(pcClock.TimeZoneBiasAt(local + near * 60LL));
+  options.FollowZone = true;
+  return true;
 }
 
 }  // namespace ordax

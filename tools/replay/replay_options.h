@@ -12,7 +12,10 @@
 namespace ordax {
 
 struct ReplayOptions {
-  std::optional<Integer> Bias;    // minutes, UTC = local + bias
+  std::optional<Integer> Bias;  // minutes, UTC = local + bias
+  // No bias given or set: the PC clock's time zone gives it, following its
+  // changes of offset across the receiver's dates as the car does.
+  bool FollowZone = false;
   std::optional<Timestamp> Date;  // local date, time of day zero
   int LatencyMs = 0;
   std::string ActionsFile;  // empty: no actions
@@ -23,6 +26,8 @@ struct ReplayOptions {
   bool Tick = false;       // the display tick every 50 ms of the simulated clock
   bool Panels = false;     // with Tick: the controls it writes, at "show" and at the end
   std::string MapPng;      // empty: no map image at the end
+  bool Summary = false;    // a summary for a person at the end, instead of the state
+  bool State = false;      // with Summary: the state and log after it all the same
 };
 
 // Whether this build can draw the map into a PNG (it needs Qt).
@@ -40,8 +45,12 @@ enum class ParseOutcome { Run, Help, Error };
 ParseOutcome ParseReplayArgs(std::span<const std::string_view> args, ReplayOptions& out,
                              std::string& error);
 
-// Fills the bias and the date that were not given from the PC clock.
-void ResolveDefaults(ReplayOptions& options, Clock& pcClock);
+// Fills the bias and the date that were not given: the bias from
+// `utcOffsetSetting` (ORDAX_UTC_OFFSET, may be null), else from the PC clock's
+// time zone on the date, which it then follows; the date from the PC clock.
+// False with `error` set when the setting does not read.
+bool ResolveDefaults(ReplayOptions& options, Clock& pcClock, const char* utcOffsetSetting,
+                     std::string& error);
 
 std::string_view ReplayUsage();
 

@@ -141,6 +141,8 @@ ReplaySession::ReplaySession(Config config, MessageSink& errors)
     : config_(std::move(config)),
       clock_(config_.StartDate, config_.Bias),
       session_(clock_, errors, config_.MapBaseUrl) {
+  if (config_.Zone) clock_.SetZone(config_.Zone);
+  clockBias_ = config_.Bias;
   session_.Csv().On = config_.Csv;
   session_.Regularity().SetBeeper(&sounds_);
   session_.Regularity().SetNotices(&sounds_);
@@ -162,7 +164,7 @@ void ReplaySession::Sounds::ShowError(std::string_view text) {
 void ReplaySession::PrintEvent(std::string_view what, std::string_view text) {
   if (out_ == nullptr) return;
   const auto ms =
-      static_cast<int64_t>(std::llround((clock_.Now() - config_.StartDate) * 86400000.0));
+      static_cast<int64_t>(std::llround((clock_.Now() - config_.StartDate) * kMsPerDay));
   std::string line = "--- " + std::string(what) + " " + ClockTextMs(ms % kMsPerDay);
   if (!text.empty()) line += " " + std::string(text);
   *out_ << line << "\n";
@@ -217,12 +219,50 @@ ReplaySession::LineTime ReplaySession::TimeOfLine(std::size_t index) {
   LineTime t;
   t.Clock = IsClockLine(line);
   if (t.Clock) {
-    t.LocalMs = LocalMillisOfLine(line, config_.Bias);
+    if (config_.Zone && !zoneStarted_) {
+      zoneStarted_ = true;
+      StartZone(line);
+    }
+    t.LocalMs = LocalMillisOfLine(line, ClockBias());
     t.TimelineMs = timeline_.Place(t.LocalMs) + config_.LatencyMs;
   }
   placedIndex_ = index;
   placed_ = t;
   return t;
+}
+
+void ReplaySession::StartZone(std::string_view line) {
+  // The PC clock starts on DATE at the first line's time: the zone's offset in
+  // force then is what start-up takes in the car.
+  const int64_t utcMs = LocalMillisOfLine(line, 0);
+  const int64_t day = static_cast<int64_t>(std::floor(config_.StartDate)) - 25569;
+  int64_t utc = day * kSecondsPerDay + utcMs / 1000;
+  Integer bias = static_cast<Integer>(config_.Zone(utc));
+  // The UTC day is the one before or after DATE when the offset takes the local
+  // time across midnight.
+  const int64_t localMs = utcMs - static_cast<int64_t>(bias) * 60000;
+  if (localMs >= kMsPerDay) utc -= kSecondsPerDay;
+  if (localMs < 0) utc += kSecondsPerDay;
+  bias = static_cast<Integer>(config_.Zone(utc));
+  clock_.SetBias(bias);
+  RallyState& s = session_.State();
+  const FixGuard guard(s);
+  s.TimeZoneBias = bias;
+}
+
+Integer ReplaySession::ClockBias() {
+  if (!config_.Zone) return config_.Bias;
+  // A PC clock on the zone moves with the offset as the engine does, a line
+  // later: the line that crosses the change reads the old one.
+  Integer bias = 0;
+  {
+    RallyState& s = session_.State();
+    const FixGuard guard(s);
+    bias = s.TimeZoneBias;
+  }
+  if (bias != clockBias_) offsetMoved_ = true;
+  clockBias_ = bias;
+  return bias;
 }
 
 bool ReplaySession::HasNext() {
@@ -264,6 +304,13 @@ void ReplaySession::FeedNext() {
     if (config_.Tick && !ticking_) {
       ticking_ = true;
       nextTickMs_ = nowMs_;
+    }
+    // The window's timer runs on regardless of the PC clock: a clock that the
+    // offset moved takes the ticks along rather than skipping or repeating an
+    // hour of them.
+    if (offsetMoved_) {
+      offsetMoved_ = false;
+      if (ticking_) nextTickMs_ = nowMs_;
     }
   }
   const int64_t lineMs = nowMs_;

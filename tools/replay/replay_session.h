@@ -39,6 +39,9 @@ class ReplaySession {
  public:
   struct Config {
     Integer Bias = 0;
+    // The time zone that the bias follows across the receiver's dates, as the
+    // PC clock's does in the car; none keeps Bias.
+    ManualClock::Zone Zone;
     Timestamp StartDate = 0;  // local date, time of day zero
     int LatencyMs = 0;
     std::string MapBaseUrl;
@@ -117,6 +120,10 @@ class ReplaySession {
   void RunUpTo(int64_t timelineMs);
   // The dialog of `a` stays open until `closeMs`: lines and ticks go on.
   void HoldDialog(const Action& a);
+  // With a zone: the bias at the first line, as start-up takes it.
+  void StartZone(std::string_view line);
+  // The bias the simulated PC clock reads a line's time with.
+  Integer ClockBias();
 
   Config config_;
   ManualClock clock_;
@@ -135,7 +142,10 @@ class ReplaySession {
   std::ostream* out_ = nullptr;
   std::size_t placedIndex_ = static_cast<std::size_t>(-1);
   LineTime placed_;
-  bool modal_ = false;  // a dialog is open: no action runs
+  bool modal_ = false;        // a dialog is open: no action runs
+  Integer clockBias_ = 0;     // what the clock read the last line with
+  bool offsetMoved_ = false;  // ... and it differs from the one before
+  bool zoneStarted_ = false;
   std::vector<std::string> notes_;
   Sounds sounds_{*this};
 };
