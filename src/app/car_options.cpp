@@ -4,6 +4,7 @@
 
 #include "display/pages.h"
 #include "engine/time_zone_bias.h"
+#include "platform/outside_text.h"
 #include "platform/tcp_stream.h"
 
 namespace ordax {
@@ -36,11 +37,18 @@ bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::stri
       return true;
     };
     std::string v;
+    auto port = [&](const std::string& device) {
+      if (!UsablePathText(device)) {
+        error = "--port wants a device path";
+        return false;
+      }
+      o.Ports.push_back(device);
+      return true;
+    };
     if (a == "--port") {
-      if (!value(v)) return false;
-      o.Ports.push_back(v);
+      if (!value(v) || !port(v)) return false;
     } else if (a.rfind("--port=", 0) == 0) {
-      o.Ports.push_back(a.substr(7));
+      if (!port(a.substr(7))) return false;
     } else if (a == "--gpsd" || a.rfind("--gpsd=", 0) == 0) {
       // The address is optional: a next argument that is an option is not one.
       std::string address = "localhost";
@@ -71,7 +79,8 @@ bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::stri
     } else if (a == "--feed-name") {
       if (!value(v)) return false;
       // One POSIX shared-memory name: a slash, then no other.
-      if (v.size() < 2 || v[0] != '/' || v.find('/', 1) != std::string::npos) {
+      if (v.size() < 2 || v[0] != '/' || v.find('/', 1) != std::string::npos ||
+          !UsablePathText(v)) {
         error = "--feed-name wants /NAME";
         return false;
       }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/x11_windows.h"
+#include "session/startup_exit_files.h"
 
 namespace ordax {
 
@@ -42,6 +43,7 @@ FormMain& CarShell::FormCreate(const std::string& programFolder, std::string map
   session_ = std::make_unique<TripSession>(clock_, dialogs_, std::move(mapBaseUrl));
   session_->StartUp(programFolder, defaultDataFolder);
   feed_.Start(session_->State());
+  if (std::string notice = feed_.Notice(); !notice.empty()) AddStartNotice(std::move(notice));
   window_ = std::make_unique<FormMain>(*session_, std::move(options), &dialogs_);
   window_->SetShell(this);
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -49,7 +51,19 @@ FormMain& CarShell::FormCreate(const std::string& programFolder, std::string map
             if (state != Qt::ApplicationActive) ApplicationDeactivate();
           });
   timerChkActv_.start();
+  QTimer::singleShot(0, this, [this] {
+    const std::vector<std::string> notices = std::move(startNotices_);
+    startNotices_.clear();
+    for (const std::string& text : notices) {
+      if (!window_ || closed_) return;
+      dialogs_.ShowNotice(text);
+    }
+  });
   return *window_;
+}
+
+void CarShell::AddStartNotice(std::string text) {
+  startNotices_.push_back(std::move(text));
 }
 
 bool CarShell::FormCloseQuery() {
@@ -86,7 +100,14 @@ void CarShell::FormClose() {
   closeRetry_.stop();
   // No sentence changes the state while the day's files are written.
   window_->Link().SetRxPause(true);
-  session_->SaveFilesAtExit();
+  // A shutdown has nobody to touch a message: its errors go to stderr and into
+  // the log, and the files after a failed one are still written.
+  if (signalled_ || !window_->isVisible()) {
+    UnattendedErrors errors(session_->Log());
+    session_->SaveFilesAtExit(errors);
+  } else {
+    session_->SaveFilesAtExit();
+  }
   feed_.Stop();
   std::this_thread::sleep_for(std::chrono::milliseconds(kExitPauseMs));
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/feed_control.h"
 #include "app/front_keeping.h"
@@ -27,6 +28,9 @@ class CarShell final : public QObject, public WindowShell {
   static constexpr const char* kCompanionCaption = "ORDAX transceiver";
   static constexpr const char* kCompanionOpen = "ORDAX transceiver を先に終了させてください。";
   static constexpr const char* kReallyQuit = "本当に終了しますか?";
+  // Said when the single-instance lock cannot be had, before the reason.
+  static constexpr const char* kNoInstanceLock =
+      "二重起動を防ぐロックが使えないため、このまま動きますが、もう一つ起動しても止められません: ";
   static constexpr int kChkActvMs = 1000;
   // How long the deactivation handler lets the other program settle before it
   // takes the front back.
@@ -44,9 +48,14 @@ class CarShell final : public QObject, public WindowShell {
   // `defaultDataFolder`, the empty event log, results table, marks and
   // waypoints, TC start), the track feed, then the window with its port list,
   // connection sequence and trip popup, the deactivation handler and
-  // TimerChkActv. Returns the window, not shown yet.
+  // TimerChkActv. Returns the window, not shown yet; the start notices come up
+  // over it once the event loop runs.
   FormMain& FormCreate(const std::string& programFolder, std::string mapBaseUrl,
                        FormMain::Options options, const std::string& defaultDataFolder = {});
+
+  // A notice for the co-driver once the window shows (a problem met before
+  // it); the feed's own (FeedControl::Notice) follows those given here.
+  void AddStartNotice(std::string text);
 
   // FormCloseQuery: refused, with a notice, while the companion's window is
   // up; deferred while a refresh tick is running (its TimerCycle stopped), and
@@ -56,7 +65,9 @@ class CarShell final : public QObject, public WindowShell {
   bool FormCloseQuery() override;
   // FormClose: the receive side paused, the settings, marks, log and day track
   // written (a file that fails is shown, the ones after it are still written),
-  // the feed stopped and waited for.
+  // the feed stopped and waited for. Closed by a termination signal, or with
+  // the window not shown, nobody can answer a message: a file that fails is
+  // said on stderr and in the log file instead (UnattendedErrors).
   void FormClose() override;
   // FormDestroy: the port closed, then the window and the session go.
   void FormDestroy();
@@ -87,6 +98,7 @@ class CarShell final : public QObject, public WindowShell {
   CompanionLookup companionOpen_;
   std::unique_ptr<TripSession> session_;
   std::unique_ptr<FormMain> window_;
+  std::vector<std::string> startNotices_;
   QTimer timerChkActv_;
   QTimer deactivateDelay_;
   // Comes back to a close that had to wait for a refresh tick.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/rally_state.h"
 
 namespace ordax {
@@ -13,6 +15,8 @@ class FeedControl {
   virtual void Start(RallyState& state) = 0;
   // Returns once the feed has ended.
   virtual void Stop() = 0;
+  // What the window must say of the feed once it has started; mostly nothing.
+  virtual std::string Notice() const { return {}; }
 };
 
 // A program without a track feed: nothing is published, the companion finds no

@@ -1,5 +1,7 @@
 // ordax-car: the tripmaster. One copy runs at a time; the shell runs the day's
 // start-up as the window is created and the exit once its close is accepted.
+#include <unistd.h>
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +28,8 @@ constexpr const char* kInstanceLock = "ORDAXforCar";
 
 int main(int argc, char** argv) {
   // Held until the process ends. A second copy ends here: no window, no message.
-  const ordax::SingleInstanceLock instance(ordax::SingleInstanceLockPath(kInstanceLock));
+  const ordax::SingleInstanceLock instance(ordax::SingleInstanceLockPlaceFor(kInstanceLock),
+                                           getuid());
   if (instance.Result() == ordax::SingleInstanceLock::Outcome::HeldElsewhere) return 0;
   if (!instance.Held()) {
     std::cerr << "ordax-car: running without the single-instance lock (" << instance.Problem()
@@ -71,6 +74,10 @@ int main(int argc, char** argv) {
   ordax::CarShell shell(clock, dialogs, feed, [] {
     return ordax::TopLevelWindowExists(ordax::CarShell::kCompanionCaption);
   });
+  // Said in the window too: a copy without the lock must not run unnoticed.
+  if (!instance.Held()) {
+    shell.AddStartNotice(ordax::CarShell::kNoInstanceLock + instance.Problem());
+  }
 
   ordax::FormMain::Options windowOptions;
   windowOptions.Ports.extraDevices = options.Ports;

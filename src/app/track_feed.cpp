@@ -34,10 +34,13 @@ void TrackFeed::Start(RallyState& state, bool holdsInstanceLock) {
   std::string error;
   const auto existing =
       holdsInstanceLock ? SharedMemory::Existing::Replace : SharedMemory::Existing::ReplaceUnheld;
+  notice_.clear();
   if (block_.Create(options_.Name, kFeedBlockSize, existing, error)) {
     pass_ = std::make_unique<TrackFeedPass>(block_.Data());
   } else {
     ReportFailure("the track feed is off: " + error);
+    // The companion would read a stranger's track as the car's.
+    if (block_.Foreign()) notice_ = std::string(kFeedForeignText) + error;
   }
   thread_ = std::jthread([this, &state](std::stop_token stop) { Run(stop, state); });
 }

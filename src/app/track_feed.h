@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/rally_state.h"
@@ -34,6 +35,10 @@ class TrackFeedPass {
   TrackFeedRule rule_;
 };
 
+// What the window says when another user's block holds the feed's name.
+constexpr std::string_view kFeedForeignText =
+    "別のユーザーの共有メモリがあるため、トラックの送信を止めました: ";
+
 // TTrackLog: publishes the car's track to the companion program through the
 // shared-memory block "/QZRLYCARSHRMEM", a record every three seconds of GPS
 // time (TrackFeedRule), polling the rally state once a second.
@@ -56,20 +61,25 @@ class TrackFeed {
   // of one that died, to be created anew whoever still has it mapped. Without
   // the lock a block of the name is replaced only when no process holds it.
   // A block that cannot be created or mapped leaves the feed off for the run:
-  // the thread runs and writes nothing, one line on stderr says why, and
-  // nothing else is told.
+  // the thread runs and writes nothing, and one line on stderr says why. A
+  // block of the name that belongs to another user is never replaced; Notice
+  // then names its owner.
   void Start(RallyState& state, bool holdsInstanceLock);
   // Asks the thread to stop, cutting its pause short, and waits for it; then
   // unmaps the block and removes its name. Readers keep what they mapped.
   void Stop();
 
   bool On() const { return pass_ != nullptr; }
+  // For the window: why the feed is off when a block of another user's holds
+  // its name (kFeedForeignText and the owner); empty otherwise.
+  const std::string& Notice() const { return notice_; }
   bool Running() const { return thread_.joinable(); }
 
  private:
   void Run(std::stop_token stop, RallyState& state);
 
   Options options_;
+  std::string notice_;
   SharedMemory block_;
   std::unique_ptr<TrackFeedPass> pass_;
   std::mutex pauseMutex_;

@@ -17,6 +17,7 @@ class TrackFeedControl final : public FeedControl {
 
   void Start(RallyState& state) override { feed_.Start(state, holdsInstanceLock_); }
   void Stop() override { feed_.Stop(); }
+  std::string Notice() const override { return feed_.Notice(); }
 
  private:
   TrackFeed feed_;

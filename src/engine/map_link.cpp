@@ -3,12 +3,14 @@
 #include <cstdlib>
 
 #include "engine/text.h"
+#include "platform/outside_text.h"
 
 namespace ordax {
 
 std::string MapBaseUrlFromEnvironment() {
   const char* env = std::getenv("ORDAX_MAP_BASE_URL");
-  if (env != nullptr && *env != '\0') return env;
+  // A line break would split every log line with a map link.
+  if (env != nullptr && *env != '\0' && !HoldsControlByte(env)) return env;
   return std::string(kDefaultMapBaseUrl);
 }
 

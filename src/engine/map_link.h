@@ -10,8 +10,8 @@ namespace ordax {
 
 constexpr std::string_view kDefaultMapBaseUrl = "https://maps.google.com";
 
-// Scheme and host of the web map service: ORDAX_MAP_BASE_URL when set and not
-// empty, else the default.
+// Scheme and host of the web map service: ORDAX_MAP_BASE_URL when set, not
+// empty and free of control bytes, else the default.
 std::string MapBaseUrlFromEnvironment();
 
 // Appends base + "/maps?q=LAT,LON+(LABEL)&hl=ja" with seven decimals; the label

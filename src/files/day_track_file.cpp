@@ -28,6 +28,19 @@ void AppendDayTrackRecords(const DayTrack& track, Integer count, std::string& by
   }
 }
 
+void AppendDayTrackRecords(const DayTrack& track, Integer count, Integer from, std::string& bytes) {
+  const auto size = static_cast<Integer>(track.Records.size());
+  const auto to = static_cast<std::size_t>(std::clamp<Integer>(count, 0, size));
+  const auto first = static_cast<std::size_t>(std::clamp<Integer>(from, 0, size));
+  if (first >= to) return;
+  const std::size_t at = bytes.size();
+  bytes.resize(at + (to - first) * PathRecord::kFileSize, '\0');
+  auto* data = reinterpret_cast<unsigned char*>(bytes.data()) + at;
+  for (std::size_t i = first; i < to; ++i) {
+    EncodePathRecord(track.Records[i], data + (i - first) * PathRecord::kFileSize);
+  }
+}
+
 bool SaveDayTrack(const DayTrack& track, const std::string& dataFolder, Clock& clock,
                   std::string& error) {
   if (track.DayTrackCount <= 0) return true;

@@ -16,6 +16,9 @@ std::string EncodeDayTrack(const DayTrack& track);
 // (count clamped to the track's size). Records once sampled never change, so a
 // copy kept up to date this way encodes each record once.
 void AppendDayTrackRecords(const DayTrack& track, Integer count, std::string& bytes);
+// Appends the encoding of records `from` to count - 1 to `bytes` (both clamped
+// to the track's size), for a copy on the disk that holds the first `from`.
+void AppendDayTrackRecords(const DayTrack& track, Integer count, Integer from, std::string& bytes);
 
 // SaveDayTrack: writes the day track into the data folder under the exit time
 // (WriteTimeNamedFile: another run's track of that minute is kept); nothing

@@ -9,6 +9,10 @@ namespace ordax {
 struct Folders {
   std::string ProgramFolder;
   std::string DataFolder;
+  // The data folder the settings name when it is missing at start-up (a USB
+  // stick not plugged in): the files go to DataFolder meanwhile, and the
+  // settings keep this name until the co-driver chooses another folder.
+  std::string MissingDataFolder;
 };
 
 inline std::string WithTrailingSeparator(std::string folder) {

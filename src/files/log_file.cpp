@@ -10,12 +10,17 @@ std::string LogFileName(Timestamp now) {
 }
 
 bool SaveLogFile(const EventLog& log, const std::string& dataFolder, Clock& clock,
-                 std::string& error) {
+                 std::string& error, std::string* name) {
+  if (name != nullptr) name->clear();
   const std::vector<std::string> lines = log.Lines();
   if (lines.empty()) return true;
-  std::string name;
-  return WriteTimeNamedFile(dataFolder, &LogFileName, clock.Now(), EncodeTextLines(lines), name,
-                            error);
+  std::string used;
+  if (!WriteTimeNamedFile(dataFolder, &LogFileName, clock.Now(), EncodeTextLines(lines), used,
+                          error)) {
+    return false;
+  }
+  if (name != nullptr) *name = used;
+  return true;
 }
 
 }  // namespace ordax

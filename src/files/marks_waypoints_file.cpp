@@ -3,18 +3,31 @@
 #include <algorithm>
 
 #include "engine/text.h"
+#include "files/path_record_check.h"
 #include "files/text_file.h"
 
 namespace ordax {
 
+bool ReadMarkLine(std::string_view line, Extended& lat, Extended& lon) {
+  const FieldSplit f(line);
+  Extended la = 0, lo = 0;
+  if (f.Count() < 2 || !ReadDecimal(f[0], la) || !ReadDecimal(f[1], lo) ||
+      !PlausiblePosition(la, lo)) {
+    return false;
+  }
+  lat = la;
+  lon = lo;
+  return true;
+}
+
 void ReadMarks(const std::vector<std::string>& lines, MarkRing& ring) {
   for (const std::string& line : lines) {
     if (ring.MarkRingCount >= MarkRing::kSize) break;
-    const FieldSplit f(line);
-    if (f.Count() < 2) continue;
+    Extended lat = 0, lon = 0;
+    if (!ReadMarkLine(line, lat, lon)) continue;
     const auto slot = static_cast<std::size_t>(ring.MarkRingNext % MarkRing::kSize);
-    ring.MarkRingLat[slot] = ReadNumber(f[0]);
-    ring.MarkRingLon[slot] = ReadNumber(f[1]);
+    ring.MarkRingLat[slot] = lat;
+    ring.MarkRingLon[slot] = lon;
     ++ring.MarkRingCount;
     ++ring.MarkRingNext;
   }

@@ -11,10 +11,15 @@ namespace ordax {
 
 constexpr std::string_view kMarksFileName = "ORDAXcarMark.txt";
 
+// A marks line: latitude and longitude in degrees, in decimal notation, of a
+// position on the earth (more fields are ignored). False for anything else: a
+// line that would put a mark at 0,0 or off the globe is no mark.
+bool ReadMarkLine(std::string_view line, Extended& lat, Extended& lon);
+
 // Fills the ring from the lines of a marks file: "lat,lon" (more fields are
-// ignored, fewer skip the line), at most 256 marks, and MarkRingNext left at
-// MarkRingCount mod 256 so that after 256 marks the next one overwrites slot 0.
-// The ring is expected empty.
+// ignored; a line that ReadMarkLine refuses is skipped), at most 256 marks, and
+// MarkRingNext left at MarkRingCount mod 256 so that after 256 marks the next
+// one overwrites slot 0. The ring is expected empty.
 void ReadMarks(const std::vector<std::string>& lines, MarkRing& ring);
 
 // "%.7f,%.7f" of slots 0 to MarkRingCount - 1 in slot order.

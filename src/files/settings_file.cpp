@@ -7,6 +7,7 @@
 
 #include "engine/text.h"
 #include "files/text_file.h"
+#include "platform/outside_text.h"
 
 namespace ordax {
 
@@ -57,11 +58,20 @@ constexpr std::array kLines = {
                    to.Window.CheckBoxMTK = true;
                    return true;
                  }},
-    // A folder that is gone (a USB stick not plugged in) keeps the one there is.
-    SettingsLine{"DataFolder", false, [](const SettingsSource& f) { return f.Files.DataFolder; },
+    // A folder that is gone (a USB stick not plugged in) keeps the one there is
+    // and is kept as the missing one, written back until another is chosen.
+    SettingsLine{"DataFolder", false,
+                 [](const SettingsSource& f) {
+                   return f.Files.MissingDataFolder.empty() ? f.Files.DataFolder
+                                                            : f.Files.MissingDataFolder;
+                 },
                  [](std::string_view t, SettingsTarget& to) {
+                   if (t.empty()) return false;
                    const std::string folder(t);
-                   if (!FolderExists(folder)) return false;
+                   if (!FolderExists(folder)) {
+                     to.Files.MissingDataFolder = WithTrailingSeparator(folder);
+                     return false;
+                   }
                    to.Files.DataFolder = WithTrailingSeparator(folder);
                    return true;
                  }},
@@ -85,7 +95,7 @@ constexpr std::array kLines = {
                    return true;
                  }},
 };
-static_assert(kLines.size() >= kRequiredSettingsLines);
+static_assert(kLines.size() >= kRequiredSettingsLines && kLines.size() == kSettingsLines);
 
 }  // namespace
 
@@ -100,7 +110,12 @@ std::optional<std::size_t> SettingsLineIndex(std::string_view name) {
   return std::nullopt;
 }
 
-bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::string& error) {
+bool SettingsLineUsable(std::string_view line) {
+  return !HoldsControlByte(line);
+}
+
+bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::string& error,
+                      std::vector<int>* refused) {
   std::vector<std::string> lines;
   const ReadResult r =
       ReadTextLines(folders.ProgramFolder + std::string(kSettingsFileName), lines, error);
@@ -109,17 +124,33 @@ bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::
   if (lines.size() < kRequiredSettingsLines) return true;
 
   const std::size_t n = std::min(lines.size(), kLines.size());
+  std::vector<bool> usable(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    usable[i] = SettingsLineUsable(lines[i]);
+    if (!usable[i] && refused != nullptr) refused->push_back(static_cast<int>(i + 1));
+  }
   SettingsTarget to{settings, folders, s};
   // The window's lines first, so that looking for the data folder does not
   // hold FixLock.
   for (std::size_t i = 0; i < n; ++i) {
-    if (!kLines[i].InState) kLines[i].Take(lines[i], to);
+    if (usable[i] && !kLines[i].InState) kLines[i].Take(lines[i], to);
   }
   const FixGuard guard(s);
   for (std::size_t i = 0; i < n; ++i) {
-    if (kLines[i].InState) kLines[i].Take(lines[i], to);
+    if (usable[i] && kLines[i].InState) kLines[i].Take(lines[i], to);
   }
   return true;
+}
+
+std::string RefusedSettingsText(const std::vector<int>& refused) {
+  std::string text(kSettingsFileName);
+  text += " の ";
+  for (std::size_t k = 0; k < refused.size(); ++k) {
+    if (k > 0) text += ", ";
+    text += std::to_string(refused[k]);
+  }
+  text += " 行目に使えない文字があるため、既定値を使います。";
+  return text;
 }
 
 std::vector<std::string> SettingsFileLines(const FixGuard& g, const Settings& settings,

@@ -51,23 +51,35 @@ struct SettingsLine {
 // The lines in file order, one a line. A file of fewer than
 // kRequiredSettingsLines lines is ignored whole; each line after those came
 // with a later version and is taken only when the file reaches it. A new line
-// goes at the end.
+// goes at the end; more lines than the table has are left alone.
 std::span<const SettingsLine> SettingsLines();
 inline constexpr std::size_t kRequiredSettingsLines = 6;
+inline constexpr std::size_t kSettingsLines = 11;
 // The place of the line called `name`; nothing for a name the file has not.
 std::optional<std::size_t> SettingsLineIndex(std::string_view name);
 
+// The check of one settings line's bytes, before its value is taken: a line
+// that holds a NUL or another control byte reads as a missing line.
+bool SettingsLineUsable(std::string_view line);
+
 // Reads "ORDAXcarPrm.txt" from folders.ProgramFolder. A missing file or one of
-// too few lines keeps every default. Returns false with the error text only
-// when the file exists but cannot be read. Takes FixLock for the rally-state
-// fields.
-bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::string& error);
+// too few lines keeps every default. A line 8 naming a folder that does not
+// exist keeps DataFolder and becomes MissingDataFolder. A line that
+// SettingsLineUsable refuses keeps its default, and its number (from 1) goes
+// into `refused`. Returns false with the error text only when the file exists
+// but cannot be read. Takes FixLock for the rally-state fields.
+bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::string& error,
+                      std::vector<int>* refused = nullptr);
+
+// What the window says, once, of refused lines.
+std::string RefusedSettingsText(const std::vector<int>& refused);
 
 // Every line's text in file order. The caller holds FixLock.
 std::vector<std::string> SettingsFileLines(const FixGuard& g, const Settings& settings,
                                            const Folders& folders);
 
-// Writes every line, replacing the file. Takes FixLock to read the state.
+// Writes every line, replacing the file; line 8 is MissingDataFolder while
+// there is one. Takes FixLock to read the state.
 bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallyState& s,
                       std::string& error);
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,10 +11,23 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/outside_text.h"
+
 namespace ordax {
 
 std::string SystemErrorText(int err) {
   return std::system_category().message(err);
+}
+
+std::string UserText(unsigned uid) {
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      !HoldsControlByte(found->pw_name)) {
+    return "user " + std::string(found->pw_name) + " (uid " + std::to_string(uid) + ")";
+  }
+  return "uid " + std::to_string(uid);
 }
 
 FileReader::~FileReader() {
@@ -127,6 +141,53 @@ bool RenamePath(const std::string& from, const std::string& to, std::string& err
   if (::rename(from.c_str(), to.c_str()) == 0) return true;
   error = from + ": " + SystemErrorText(errno);
   return false;
+}
+
+bool WriteFileFrom(const std::string& path, std::uint64_t offset, std::string_view bytes,
+                   std::string& error) {
+  auto fail = [&](int err) {
+    error = path + ": " + SystemErrorText(err);
+    return false;
+  };
+  bool created = false;
+  // Without waiting: a pipe or device in the file's place must not hold the
+  // writer; it is refused below.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    created = fd >= 0;
+  }
+  if (fd < 0) return fail(errno == ENXIO ? EINVAL : errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return fail(err);
+  }
+  auto at = static_cast<off_t>(offset);
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      return fail(err);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    at += n;
+  }
+  if (::ftruncate(fd, at) != 0 || ::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(err);
+  }
+  if (::close(fd) != 0) return fail(errno);
+  if (created) {
+    const std::size_t slash = path.rfind('/');
+    const int err = SyncFolderErrno(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+    if (err != 0) return fail(err);
+  }
+  return true;
 }
 
 int SyncFolderErrno(const std::string& folder) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ordax {
@@ -11,6 +12,10 @@ enum class ReadResult { Ok, Missing, Failed };
 
 // The system's text for an errno value (what strerror gives), safe on any thread.
 std::string SystemErrorText(int err);
+
+// "user NAME (uid N)", or "uid N" for a user without a name, for messages
+// that say whose a file is.
+std::string UserText(unsigned uid);
 
 // A file read piece by piece, so that input of any length (a pipe, a device)
 // takes no more memory than the piece the caller hands in.
@@ -60,6 +65,14 @@ bool RemovePath(const std::string& path, std::string& error);
 // Renames a file or folder in one step, replacing a file (or an empty folder) of
 // the new name.
 bool RenamePath(const std::string& from, const std::string& to, std::string& error);
+// Writes `bytes` into the file at `path` from byte `offset` on, cuts the file
+// after them and flushes it to the disk; a file that did not exist is created
+// (mode 0666 less the umask) and its folder entry flushed as well. A link, or
+// anything but a plain file, is refused rather than followed or waited on.
+// What lay before `offset` is not touched, so a file that grows by appending
+// costs only what it gains.
+bool WriteFileFrom(const std::string& path, std::uint64_t offset, std::string_view bytes,
+                   std::string& error);
 // Flushes the entries of a folder (renames, removals) to the disk. A file system
 // that has no way to flush a folder counts as flushed.
 bool SyncFolder(const std::string& folder, std::string& error);

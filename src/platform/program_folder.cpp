@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/outside_text.h"
+
 namespace ordax {
 
 namespace {
@@ -44,9 +46,9 @@ std::string ProgramFolderFor(const std::string& exeFolder, const char* xdgConfig
     return WithSlash(exeFolder);
   }
   std::string base;
-  if (xdgConfigHome != nullptr && *xdgConfigHome == '/') {
+  if (xdgConfigHome != nullptr && *xdgConfigHome == '/' && UsablePathText(xdgConfigHome)) {
     base = xdgConfigHome;
-  } else if (home != nullptr && *home != '\0') {
+  } else if (home != nullptr && UsablePathText(home)) {
     base = WithSlash(home) + ".config";
   } else {
     base = "/tmp";

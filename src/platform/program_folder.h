@@ -10,7 +10,8 @@ namespace ordax {
 std::string ProgramFolder();
 
 // The same choice for a given executable folder and environment; a null or
-// empty xdgConfigHome falls back to home + "/.config".
+// empty xdgConfigHome, or one that UsablePathText refuses, falls back to home +
+// "/.config" (and a refused home to /tmp).
 std::string ProgramFolderFor(const std::string& exeFolder, const char* xdgConfigHome,
                              const char* home);
 

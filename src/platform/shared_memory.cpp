@@ -78,8 +78,17 @@ bool AnyProcessHolds(const struct stat& file) {
 }
 
 // Removes the existing block `name` when `existing` allows it. False with the
-// reason when it stays.
-bool RemoveExisting(const std::string& name, SharedMemory::Existing existing, std::string& error) {
+// reason when it stays. A block of another user's is never ours to replace:
+// `foreign` is raised and the reason names its owner. (On Linux the blocks are
+// the files of /dev/shm.)
+bool RemoveExisting(const std::string& name, SharedMemory::Existing existing, std::string& error,
+                    bool& foreign) {
+  struct stat named {};
+  if (::lstat(("/dev/shm" + name).c_str(), &named) == 0 && named.st_uid != ::geteuid()) {
+    error = name + ": a block of " + UserText(named.st_uid) + " holds the name";
+    foreign = true;
+    return false;
+  }
   if (existing == SharedMemory::Existing::Refuse) {
     error = name + ": " + SystemErrorText(EEXIST);
     return false;
@@ -111,9 +120,10 @@ bool RemoveExisting(const std::string& name, SharedMemory::Existing existing, st
 bool SharedMemory::Create(const std::string& name, std::size_t size, Existing existing,
                           std::string& error) {
   Close();
+  foreign_ = false;
   int fd = ::shm_open(name.c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
   if (fd < 0 && errno == EEXIST) {
-    if (!RemoveExisting(name, existing, error)) return false;
+    if (!RemoveExisting(name, existing, error, foreign_)) return false;
     fd = ::shm_open(name.c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
   }
   if (fd < 0) {

@@ -36,8 +36,12 @@ class SharedMemory {
   SharedMemory& operator=(SharedMemory&& other) noexcept;
 
   // Creates the block `name` of `size` zero bytes and maps it for reading and
-  // writing. False with "name: reason" in `error`, and nothing left behind.
+  // writing. False with "name: reason" in `error`, and nothing left behind. A
+  // block of the name that belongs to another user is never replaced, whatever
+  // `existing` says: creation fails, and Foreign tells so.
   bool Create(const std::string& name, std::size_t size, Existing existing, std::string& error);
+  // The last Create failed on a block of another user's.
+  bool Foreign() const { return foreign_; }
   // Opens an existing block read-only and maps all of it; one smaller than
   // `minSize` is Failed. Missing (no such block) comes without an error text.
   OpenResult OpenReadOnly(const std::string& name, std::size_t minSize, std::string& error);
@@ -59,6 +63,7 @@ class SharedMemory {
   unsigned char* data_ = nullptr;
   std::size_t size_ = 0;
   bool creator_ = false;
+  bool foreign_ = false;
 };
 
 }  // namespace ordax

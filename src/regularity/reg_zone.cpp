@@ -83,9 +83,13 @@ void RegZone::LoadTable(const std::string& dataFolder) {
 }
 
 bool RegZone::SaveTableAtExit() {
+  return SaveTableAtExit(errors_);
+}
+
+bool RegZone::SaveTableAtExit(MessageSink& errors) {
   std::string error;
   if (SaveRegTableFile(files_.DataFolder, table_, error)) return true;
-  errors_.ShowError(error);
+  errors.ShowError(error);
   return false;
 }
 

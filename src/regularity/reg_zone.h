@@ -49,8 +49,10 @@ class RegZone final : public TickStep {
   // The table of `dataFolder`'s ORDAXcarReg.txt, in place of the one held; a
   // file that does not load is named and leaves the table empty.
   void LoadTable(const std::string& dataFolder);
-  // At exit: the table into the data folder (nothing without rows).
+  // At exit: the table into the data folder (nothing without rows); a failure
+  // is shown on `errors` (the zone's own sink when none is given).
   bool SaveTableAtExit();
+  bool SaveTableAtExit(MessageSink& errors);
   // SpeedButtonRegBeep's caption from the setting.
   void ShowBeepSetting();
 

@@ -5,6 +5,7 @@
 #include "files/log_file.h"
 #include "files/marks_waypoints_file.h"
 #include "platform/file_replacer.h"
+#include "platform/outside_text.h"
 #include "results/results_table_file.h"
 
 namespace ordax {
@@ -33,12 +34,22 @@ void LoadDataFolderFiles(const std::string& dataFolder, RallyState& s, ResultsTa
   if (!recovery.Follow(dataFolder, error)) errors.ShowError(error);
 }
 
+std::string DataPathCaption(const Folders& folders) {
+  if (folders.MissingDataFolder.empty()) return folders.DataFolder;
+  return folders.MissingDataFolder + std::string(kMissingFolderText) + folders.DataFolder;
+}
+
 bool ButtonDataPathClick(FolderChooser& chooser, Folders& folders, RallyState& s,
                          ResultsTable& results, MarkRing& marks, WayPoints& wayPoints,
                          const EventLog& log, RecoveryCopy& recovery, Clock& clock,
                          MessageSink& errors) {
   const std::optional<std::string> chosen = chooser.ChooseFolder();
   if (!chosen || chosen->empty()) return false;
+  // The name goes into the settings file as a line of its own.
+  if (!UsablePathText(*chosen)) {
+    errors.ShowError(std::string(kUnusableFolderText) + ShownText(*chosen));
+    return false;
+  }
 
   std::string error;
   MarkRing marksCopy;
@@ -54,6 +65,7 @@ bool ButtonDataPathClick(FolderChooser& chooser, Folders& folders, RallyState& s
   }
 
   folders.DataFolder = WithTrailingSeparator(*chosen);
+  folders.MissingDataFolder.clear();
   LoadDataFolderFiles(folders.DataFolder, s, results, marks, wayPoints, recovery, errors);
   return true;
 }

@@ -5,6 +5,8 @@
 #include "files/day_track_file.h"
 #include "files/log_file.h"
 #include "files/marks_waypoints_file.h"
+#include "files/text_file.h"
+#include "platform/diagnostics.h"
 #include "platform/file_replacer.h"
 #include "session/data_folder.h"
 
@@ -18,7 +20,9 @@ void LoadFilesAtStartup(const std::string& programFolder, Folders& folders, Sett
   folders.DataFolder =
       defaultDataFolder.empty() ? folders.ProgramFolder : WithTrailingSeparator(defaultDataFolder);
   std::string error;
-  if (!LoadSettingsFile(folders, settings, s, error)) errors.ShowError(error);
+  std::vector<int> refused;
+  if (!LoadSettingsFile(folders, settings, s, error, &refused)) errors.ShowError(error);
+  if (!refused.empty()) errors.ShowError(RefusedSettingsText(refused));
   // The data folder is swept as it is loaded.
   if (folders.ProgramFolder != folders.DataFolder &&
       !RemoveLeftoverTemporaries(folders.ProgramFolder, error)) {
@@ -27,9 +31,17 @@ void LoadFilesAtStartup(const std::string& programFolder, Folders& folders, Sett
   LoadDataFolderFiles(folders.DataFolder, s, results, marks, wayPoints, recovery, errors);
 }
 
+UnattendedErrors::UnattendedErrors(EventLog& log) : log_(log) {}
+
+void UnattendedErrors::ShowError(std::string_view text) {
+  ReportFailure(text);
+  log_.LogEvent("", std::string(kUnattendedErrorText) + std::string(text), "", "", 0, 0);
+  ++count_;
+}
+
 bool SaveDataFolderFilesAtExit(const std::string& dataFolder, RallyState& s, const MarkRing& marks,
-                               const EventLog& log, const DayTrack& dayTrack,
-                               RecoveryCopy& recovery, Clock& clock, MessageSink& errors) {
+                               EventLog& log, const DayTrack& dayTrack, RecoveryCopy& recovery,
+                               Clock& clock, MessageSink& errors, const ExitStep& more) {
   bool ok = true;
   std::string error;
   MarkRing marksCopy;
@@ -41,10 +53,12 @@ bool SaveDataFolderFilesAtExit(const std::string& dataFolder, RallyState& s, con
     errors.ShowError(error);
     ok = false;
   }
-  if (!SaveLogFile(log, dataFolder, clock, error)) {
+  std::string logName;
+  if (!SaveLogFile(log, dataFolder, clock, error, &logName)) {
     errors.ShowError(error);
     ok = false;
   }
+  const std::uint64_t logged = log.Generation();
   if (!SaveDayTrack(dayTrack, dataFolder, clock, error)) {
     errors.ShowError(error);
     ok = false;
@@ -53,12 +67,22 @@ bool SaveDataFolderFilesAtExit(const std::string& dataFolder, RallyState& s, con
     errors.ShowError(error);
     ok = false;
   }
+  // The copy holds none of these: their failure does not keep it.
+  if (more && !more(errors)) ok = false;
+  // An exit that nobody watches puts its errors into the log: those that came
+  // after the log file was written go into it once more.
+  if (!logName.empty() && log.Generation() != logged &&
+      !ReplaceFile(dataFolder + logName, EncodeTextLines(log.Lines()), error)) {
+    ReportFailure(error);
+    ok = false;
+  }
   return ok;
 }
 
 bool SaveFilesAtExit(const Folders& folders, const Settings& settings, RallyState& s,
-                     const MarkRing& marks, const EventLog& log, const DayTrack& dayTrack,
-                     RecoveryCopy& recovery, Clock& clock, MessageSink& errors) {
+                     const MarkRing& marks, EventLog& log, const DayTrack& dayTrack,
+                     RecoveryCopy& recovery, Clock& clock, MessageSink& errors,
+                     const ExitStep& more) {
   bool ok = true;
   std::string error;
   if (!SaveSettingsFile(folders, settings, s, error)) {
@@ -66,7 +90,7 @@ bool SaveFilesAtExit(const Folders& folders, const Settings& settings, RallyStat
     ok = false;
   }
   return SaveDataFolderFilesAtExit(folders.DataFolder, s, marks, log, dayTrack, recovery, clock,
-                                   errors) &&
+                                   errors, more) &&
          ok;
 }
 

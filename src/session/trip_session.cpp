@@ -63,6 +63,7 @@ void TripSession::StartUp(const std::string& programFolder, const std::string& d
 
 void TripSession::UseDataFolder(const std::string& dataFolder) {
   folders_.DataFolder = WithTrailingSeparator(dataFolder);
+  folders_.MissingDataFolder.clear();
   LoadDataFolderFiles(folders_.DataFolder, state_, *results_, marks_, *ways_, recovery_, errors_);
   reg_.LoadTable(folders_.DataFolder);
 }
@@ -83,15 +84,18 @@ void TripSession::SetHeadingUp(bool headingUp) {
 }
 
 bool TripSession::SaveFilesAtExit() {
-  const bool ok = ordax::SaveFilesAtExit(folders_, settings_, state_, marks_, log_, *day_,
-                                         recovery_, clock_, errors_);
-  return reg_.SaveTableAtExit() && ok;
+  return SaveFilesAtExit(errors_);
+}
+
+bool TripSession::SaveFilesAtExit(MessageSink& errors) {
+  return ordax::SaveFilesAtExit(folders_, settings_, state_, marks_, log_, *day_, recovery_, clock_,
+                                errors, [this](MessageSink& e) { return reg_.SaveTableAtExit(e); });
 }
 
 bool TripSession::SaveDataFolderFilesAtExit() {
-  const bool ok = ordax::SaveDataFolderFilesAtExit(folders_.DataFolder, state_, marks_, log_, *day_,
-                                                   recovery_, clock_, errors_);
-  return reg_.SaveTableAtExit() && ok;
+  return ordax::SaveDataFolderFilesAtExit(
+      folders_.DataFolder, state_, marks_, log_, *day_, recovery_, clock_, errors_,
+      [this](MessageSink& e) { return reg_.SaveTableAtExit(e); });
 }
 
 bool TripSession::ButtonDataPathClick(FolderChooser& chooser) {

@@ -99,8 +99,10 @@ class TripSession {
   TripPopup& Popup() { return popup_; }
 
   // Exit: the settings file, then the data folder's marks, log and day track;
-  // once those are written, the recovery copy goes.
+  // once those are written, the recovery copy goes. A file that fails is shown
+  // on `errors` (the session's own sink when none is given).
   bool SaveFilesAtExit();
+  bool SaveFilesAtExit(MessageSink& errors);
   // Exit without a settings file: the data folder's files only.
   bool SaveDataFolderFilesAtExit();
 

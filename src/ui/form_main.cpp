@@ -21,6 +21,7 @@
 #include "display/panel_text.h"
 #include "files/settings_file.h"
 #include "results/results_buttons.h"
+#include "session/data_folder.h"
 #include "session/trip_session.h"
 #include "ui/control_builder.h"
 #include "ui/design_style.h"
@@ -405,7 +406,7 @@ void FormMain::SyncCsvSwitch() {
 }
 
 void FormMain::SyncDataPath() {
-  Find<QLabel>("PanelDataPath")->setText(Q(session_.FileFolders().DataFolder));
+  Find<QLabel>("PanelDataPath")->setText(Q(DataPathCaption(session_.FileFolders())));
 }
 
 void FormMain::SyncGpsList() {

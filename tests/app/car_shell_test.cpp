@@ -11,10 +11,15 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "gps/qt_pump.h"
+#include "platform/code_page.h"
+#include "regularity/average_table.h"
+#include "session/startup_exit_files.h"
 #include "support/scratch_folder.h"
 
 namespace ordax::test {
@@ -52,7 +57,9 @@ class FeedProbe final : public FeedControl {
     ++stops;
     if (onStop) onStop();
   }
+  std::string Notice() const override { return notice; }
   RallyState* started = nullptr;
+  std::string notice;
   int stops = 0;
   std::function<void()> onStop;
 };
@@ -70,6 +77,9 @@ class CarShellTest : public ::testing::Test {
   void DriveADay() {
     TripSession& session = shell_->Session();
     session.Log().LogEvent("<<TC>>", "09:00", "", "", 0, 0);
+    RegRow row;
+    EXPECT_EQ(AverageTable::ReadRow({}, "0.00", "40.00", row), "");
+    EXPECT_TRUE(session.Regularity().Table().Assign(std::span<const RegRow>(&row, 1)));
     const FixGuard guard(session.State());
     session.Marks().AddMark(35.5, 137.25);
     session.Track().DayTrackCount = 1;
@@ -93,7 +103,8 @@ class CarShellTest : public ::testing::Test {
 };
 
 const std::set<std::string> kExitFiles = {"ORDAXcarPrm.txt", "ORDAXcarMark.txt",
-                                          "log202405180900.txt", "QZ202405180900.dtb"};
+                                          "log202405180900.txt", "QZ202405180900.dtb",
+                                          "ORDAXcarReg.txt"};
 
 TEST_F(CarShellTest, StartUpLoadsTheFolderAndStartsTheFeedOnTheState) {
   EXPECT_EQ(feed_.started, &shell_->Session().State());
@@ -101,6 +112,27 @@ TEST_F(CarShellTest, StartUpLoadsTheFolderAndStartsTheFeedOnTheState) {
   EXPECT_TRUE(window_->TimerCycle().isActive());
   EXPECT_TRUE(shell_->TimerChkActv().isActive());
   EXPECT_EQ(shell_->TimerChkActv().interval(), 1000);
+}
+
+// Problems met before the window (the lock, the feed) come up over it once it
+// runs, in order, one notice each.
+TEST(CarShellNoticeTest, StartNoticesComeUpOnceTheWindowRuns) {
+  ScratchFolder dir;
+  ManualClock clock{EncodeDateTime({2024, 5, 18, 9, 0, 0, 0}), -540};
+  ShellDialogs dialogs;
+  FeedProbe feed;
+  feed.notice = "the feed's";
+  CarShell shell(clock, dialogs, feed, [] { return false; });
+  shell.AddStartNotice(std::string(CarShell::kNoInstanceLock) + "why");
+  FormMain::Options options;
+  options.Ports.patterns.clear();
+  shell.FormCreate(dir.Path(), "https://maps.example", std::move(options));
+  EXPECT_TRUE(dialogs.notices.empty());
+  PumpFor(50ms);
+  EXPECT_EQ(dialogs.notices, (std::vector<std::string>{
+                                 std::string(CarShell::kNoInstanceLock) + "why", "the feed's"}));
+  PumpFor(50ms);
+  EXPECT_EQ(dialogs.notices.size(), 2u);
 }
 
 TEST_F(CarShellTest, TheCompanionsWindowRefusesEveryCloseWithoutAQuestion) {
@@ -144,6 +176,8 @@ class CarShellExitTest : public CarShellTest, public ::testing::WithParamInterfa
 
 TEST_P(CarShellExitTest, YesWritesTheFilesWithTheReceiverPausedThenStopsTheFeed) {
   const bool settingsBlocked = GetParam();
+  // The co-driver closes the window that is shown, and is there to read a message.
+  window_->show();
   if (settingsBlocked) fs::create_directories(dir_.File("ORDAXcarPrm.txt") + "/in-the-way");
   DriveADay();
   dialogs_.yes = true;
@@ -161,8 +195,9 @@ TEST_P(CarShellExitTest, YesWritesTheFilesWithTheReceiverPausedThenStopsTheFeed)
   EXPECT_EQ(dialogs_.errors.size(), settingsBlocked ? 1u : 0u);
   EXPECT_FALSE(window_->TimerCycle().isActive());
   EXPECT_FALSE(shell_->TimerChkActv().isActive());
-  // Closed once: nothing more is asked, written or stopped.
-  EXPECT_FALSE(window_->close());
+  // Closed once: nothing more is asked, written or stopped. (The window is
+  // hidden now, so a close of it would not reach the shell.)
+  EXPECT_FALSE(shell_->FormCloseQuery());
   shell_->FormDestroy();
   EXPECT_EQ(dialogs_.questions.size(), 1u);
   EXPECT_EQ(feed_.stops, 1);
@@ -204,6 +239,45 @@ TEST_F(CarShellTest, ATerminationSignalEndsWithoutAskingAndPastAnOpenDialog) {
   EXPECT_TRUE(dialogs_.questions.empty());
   for (const std::string& name : kExitFiles) EXPECT_EQ(Files().count(name), 1u) << name;
 }
+
+// A shutdown with a file that cannot be written: nobody is there to touch a
+// message, so the error goes to stderr and into the log file, and every file
+// after it is still written. Blocked before, at and after the log file.
+class CarShellSignalExitTest : public CarShellTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CarShellSignalExitTest, AFailedFileIsSaidOnStderrAndInTheLogAndTheRestAreWritten) {
+  const std::string blocked = GetParam();
+  fs::create_directories(dir_.File(blocked) + "/in-the-way");
+  const std::string failure = dir_.Path() + blocked + ": Is a directory";
+  DriveADay();
+  window_->show();
+  ::testing::internal::CaptureStderr();
+  shell_->EndBySignal();
+  const bool closed = PumpUntil([&] { return Closed(); }, 5s);
+  const std::string stderrText = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(closed);
+  EXPECT_TRUE(dialogs_.errors.empty()) << dialogs_.errors.front();
+  EXPECT_NE(stderrText.find("ordax: " + failure + "\n"), std::string::npos) << stderrText;
+  for (const std::string& name : kExitFiles) {
+    if (name != blocked) {
+      EXPECT_TRUE(fs::is_regular_file(dir_.File(name))) << name;
+    }
+  }
+  std::ifstream log(dir_.File("log202405180900.txt"), std::ios::binary);
+  const std::string logText((std::istreambuf_iterator<char>(log)),
+                            std::istreambuf_iterator<char>());
+  EXPECT_EQ(logText.find(Utf8ToCp932(std::string(kUnattendedErrorText) + failure + "\r\n")), 0u)
+      << logText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocked, CarShellSignalExitTest,
+                         ::testing::Values("ORDAXcarPrm.txt", "ORDAXcarMark.txt",
+                                           "QZ202405180900.dtb", "ORDAXcarReg.txt"),
+                         [](const auto& param) {
+                           std::string name = param.param;
+                           return name.substr(0, name.find_first_of(".0123456789"));
+                         });
 
 }  // namespace
 }  // namespace ordax::test

@@ -44,7 +44,8 @@ class CarRun {
     if (pid_ == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       if (getppid() != parent) _exit(1);
-      std::freopen(out.c_str(), "w", stdout);
+      // Both appending: neither writes over what the other wrote.
+      std::freopen(out.c_str(), "a", stdout);
       std::freopen(out.c_str(), "a", stderr);
       setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
       setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -117,6 +118,47 @@ TEST(SingleCopyTest, ASecondCopyEndsAtOnceWithoutAWordAndAKilledOneKeepsNoOneOut
   // the settings file.
   EXPECT_EQ(third.End(SIGTERM), 0);
   EXPECT_TRUE(fs::exists(dir.File("ORDAXcarPrm.txt")));
+}
+
+// A lock file that another user left where the lock goes: the program does not
+// take it for its lock, says so (stderr here; a notice in the window), and
+// runs; a termination signal still ends it past that notice.
+TEST(SingleCopyTest, ALockFileOfAnotherUserIsRefusedAndSaidAndTheProgramRuns) {
+  if (geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to make (chown)";
+  ScratchFolder dir;
+  fs::copy_file(ORDAX_CAR_PATH, dir.File("ordax-car"));
+  fs::create_directory(dir.File("run"));
+  chmod(dir.File("run").c_str(), 0700);
+  const std::string lock = dir.File("run/ORDAXforCar.lock");
+  std::ofstream(lock) << "";
+  chmod(lock.c_str(), 0666);
+  ASSERT_EQ(chown(lock.c_str(), 54321, 54321), 0);
+
+  CarRun run(dir, dir.File("run.out"));
+  ASSERT_TRUE(run.WaitFirstFrame()) << run.Output();
+  EXPECT_NE(run.Output().find("ordax-car: running without the single-instance lock (" + lock +
+                              ": belongs to uid 54321)"),
+            std::string::npos)
+      << run.Output();
+  EXPECT_EQ(run.End(SIGTERM), 0) << run.Output();
+}
+
+// The ignition turned off with a file that cannot be written: the program
+// ends as promptly as ever, saying what failed on stderr, instead of waiting
+// for a touch on a message that nobody is there to see.
+TEST(SingleCopyTest, ATerminationSignalPastAFileThatCannotBeWrittenEndsAndSaysSo) {
+  ScratchFolder dir;
+  fs::copy_file(ORDAX_CAR_PATH, dir.File("ordax-car"));
+  fs::create_directory(dir.File("run"));
+  chmod(dir.File("run").c_str(), 0700);
+
+  CarRun run(dir, dir.File("run.out"));
+  ASSERT_TRUE(run.WaitFirstFrame()) << run.Output();
+  // Something in the settings file's place by the time of the exit.
+  fs::create_directories(dir.File("ORDAXcarPrm.txt") + "/in-the-way");
+  EXPECT_EQ(run.End(SIGTERM), 0) << run.Output();
+  EXPECT_NE(run.Output().find(dir.File("ORDAXcarPrm.txt") + ": Is a directory"), std::string::npos)
+      << run.Output();
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // block of the name that exists already, with and without the instance lock.
 #include "app/track_feed.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +116,29 @@ TEST(TrackFeed, ABlockThatCannotBeCreatedLeavesTheFeedOffAndTheRestRunning) {
   }
   feed.Stop();
   EXPECT_FALSE(feed.Running());
+}
+
+// A block that another user planted under the feed's name: the feed stays off
+// rather than publish into it or take it away, and says whose it is.
+TEST(TrackFeed, AnotherUsersBlockTurnsTheFeedOffWithANoticeNamingItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a block of another user needs root to make (fchown)";
+  const std::string name = TestName();
+  const int fd = ::shm_open(name.c_str(), O_CREAT | O_EXCL | O_RDWR, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::fchown(fd, 54321, 54321), 0);
+  ::close(fd);
+  RallyState state;
+  TrackFeed feed(Fast(name));
+  testing::internal::CaptureStderr();
+  feed.Start(state, true);
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(feed.On());
+  EXPECT_EQ(feed.Notice(),
+            std::string(kFeedForeignText) + name + ": a block of uid 54321 holds the name");
+  feed.Stop();
+  struct stat st {};
+  EXPECT_EQ(::stat(("/dev/shm" + name).c_str(), &st), 0) << "the block was removed";
+  ::shm_unlink(name.c_str());
 }
 
 // A block of the name made before the feed starts: left by a run that died

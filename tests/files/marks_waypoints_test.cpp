@@ -30,16 +30,48 @@ TEST(MarksFile, ThreeHundredLinesLoadTheFirst256AndTheNextMarkOverwritesSlotZero
   EXPECT_EQ(saved[255], lines[255]);
 }
 
+// A line is a mark only when both of its first fields read as numbers and
+// place it on the earth; anything else, a garbage file above all, is skipped
+// rather than taken as a mark at 0,0 or off the globe.
 TEST(MarksFile, LineRules) {
+  const struct {
+    std::string line;
+    bool mark;
+    long double lat, lon;
+  } cases[] = {
+      {"35.1234567,136.7654321,some text", true, 35.1234567L, 136.7654321L},
+      {"1,2", true, 1, 2},
+      {"0,0", true, 0, 0},
+      {"-90,180", true, -90, 180},
+      {" 35.5 , -1.25", true, 35.5L, -1.25L},
+      {"35.5", false, 0, 0},
+      {"", false, 0, 0},
+      {",", false, 0, 0},
+      {"abc,-1.25", false, 0, 0},
+      {"35.5,", false, 0, 0},
+      {"nan,136", false, 0, 0},
+      {"35,1e2", false, 0, 0},
+      {"90.0000001,0", false, 0, 0},
+      {"0,-180.5", false, 0, 0},
+      {std::string("35.5,136\0x", 11), false, 0, 0},
+      {"\x93\xfa\x96\x7b,\x8c\xa7", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    MarkRing ring;
+    ReadMarks({c.line}, ring);
+    ASSERT_EQ(ring.MarkRingCount, c.mark ? 1 : 0);
+    EXPECT_EQ(ring.MarkRingNext, ring.MarkRingCount);
+    if (c.mark) {
+      EXPECT_EQ(ring.MarkRingLat[0], c.lat);
+      EXPECT_EQ(ring.MarkRingLon[0], c.lon);
+    }
+  }
+  // Skipped lines take no slot.
   MarkRing ring;
-  ReadMarks({"35.5", "", "35.1234567,136.7654321,some text", ",", "abc,-1.25", "1,2"}, ring);
-  ASSERT_EQ(ring.MarkRingCount, 4);
-  EXPECT_EQ(ring.MarkRingNext, 4);
-  EXPECT_EQ(ring.MarkRingLat[0], 35.1234567L);
-  EXPECT_EQ(ring.MarkRingLon[0], 136.7654321L);
-  EXPECT_EQ(ring.MarkRingLat[1], 0);  // "," has two empty fields, both read 0
-  EXPECT_EQ(ring.MarkRingLon[2], -1.25L);
-  EXPECT_EQ(MarksLines(ring)[3], "1.0000000,2.0000000");
+  ReadMarks({"garbage", "35.5,136.5", "", "36,137"}, ring);
+  EXPECT_EQ(MarksLines(ring),
+            (std::vector<std::string>{"35.5000000,136.5000000", "36.0000000,137.0000000"}));
 }
 
 TEST(MarksFile, NoMarksLeaveAnOlderFileAsItIs) {

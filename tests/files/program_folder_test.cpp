@@ -22,6 +22,12 @@ TEST(ProgramFolder, ExecutableFolderWhenWritableElseTheConfigFolder) {
   EXPECT_EQ(ProgramFolderFor(dir / "no-such-bin", "relative", home.c_str()),
             home + ".config/ordax/");
   EXPECT_TRUE(FolderExists(home + ".config/ordax"));
+  // A variable with a line break or another control byte names no folder.
+  const std::string broken = config + "\nx";
+  EXPECT_EQ(ProgramFolderFor(dir / "no-such-bin", broken.c_str(), home.c_str()),
+            home + ".config/ordax/");
+  const std::string brokenHome = home + "\x1b";
+  EXPECT_EQ(ProgramFolderFor(dir / "no-such-bin", nullptr, brokenHome.c_str()), "/tmp/ordax/");
 }
 
 TEST(DataFolder, BesideAProgramOfItsOwnElseOrdaxInTheHomeFolder) {

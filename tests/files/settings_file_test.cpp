@@ -107,9 +107,14 @@ TEST_F(SettingsFileTest, LineRulesForFlagsFolderAndK) {
   }
 }
 
-TEST_F(SettingsFileTest, SavesElevenLinesAndAVanishedFolderComesBackAsProgramFolder) {
-  WriteSettings({"1", "115200", "0", "0", "1", "2", "1", dir_ / "vanished/", "1.5"});
+// A data folder that is missing today (a USB stick not plugged in) leaves the
+// files in the program folder for the run, and stays in the settings for the
+// start that finds it again.
+TEST_F(SettingsFileTest, SavesElevenLinesAndKeepsAVanishedFolderForTheNextStart) {
+  WriteSettings({"1", "115200", "0", "0", "1", "2", "1", dir_ / "vanished", "1.5"});
   ASSERT_TRUE(Load());
+  EXPECT_EQ(folders_.DataFolder, dir_.Path());
+  EXPECT_EQ(folders_.MissingDataFolder, dir_ / "vanished/");
   state_.FiaRules = true;
   state_.TotalTrip1 = 12345.6789L;
   state_.TotalTrip2 = 7.0625L;
@@ -119,8 +124,8 @@ TEST_F(SettingsFileTest, SavesElevenLinesAndAVanishedFolderComesBackAsProgramFol
   std::string error;
   ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
   const std::vector<std::string> lines = test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarPrm.txt"));
-  std::vector<std::string> expected = {"1", "115200",    "1",        "0", "12345.679", "7.062",
-                                       "1", dir_.Path(), "0.987654", "0", "0"};
+  std::vector<std::string> expected = {
+      "1", "115200", "1", "0", "12345.679", "7.062", "1", dir_ / "vanished/", "0.987654", "0", "0"};
   EXPECT_EQ(lines, expected);
   settings_.MtkGlonass = true;
   settings_.RegBeep = true;
@@ -128,6 +133,58 @@ TEST_F(SettingsFileTest, SavesElevenLinesAndAVanishedFolderComesBackAsProgramFol
   expected[9] = "1";
   expected[10] = "1";
   EXPECT_EQ(test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarPrm.txt")), expected);
+}
+
+// A line holding a NUL or another control byte reads as missing: its default
+// stays, and the rest of the file is taken. A NUL in the data folder's line
+// would otherwise name the folder before it to every system call.
+TEST_F(SettingsFileTest, ALineWithAControlByteKeepsItsDefault) {
+  const std::string nul(1, '\0');
+  const struct {
+    std::size_t line;  // from 1
+    std::string text;
+  } cases[] = {
+      {8, data_ + nul + "x"}, {8, data_ + "\x0c"}, {1, "3\x01"},
+      {2, "96" + nul + "00"}, {3, "1\t"},          {5, "12.5\x7f"},
+      {9, "2" + nul},         {4, "\x1b[0m0"},     {10, "1\x02"},
+      {11, "0\x03"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> lines = {"3", "9600", "1",   "0", "12.5", "0.5",
+                                      "1", data_,  "2.0", "1", "0"};
+    lines[c.line - 1] = c.text;
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    test::WriteBytes(dir_ / "ORDAXcarPrm.txt", bytes);
+    folders_.DataFolder = dir_.Path();
+    settings_ = Settings{};
+    state_.FiaRules = false;
+    state_.TotalTrip1 = 0;
+    state_.MapK = 1.0L;
+    std::vector<int> refused;
+    std::string error;
+    ASSERT_TRUE(LoadSettingsFile(folders_, settings_, state_, error, &refused)) << error;
+    EXPECT_EQ(refused, std::vector<int>{static_cast<int>(c.line)});
+    EXPECT_EQ(settings_.EditPort, c.line == 1 ? "1" : "3");
+    EXPECT_EQ(settings_.EditBps, c.line == 2 ? "115200" : "9600");
+    EXPECT_EQ(state_.FiaRules, c.line != 3);
+    EXPECT_EQ(settings_.HeadUp, c.line == 4);
+    EXPECT_EQ(state_.TotalTrip1, c.line == 5 ? 0 : 12.5L);
+    EXPECT_EQ(folders_.DataFolder, c.line == 8 ? dir_.Path() : data_);
+    EXPECT_EQ(state_.MapK, c.line == 9 ? 1.0L : 2.0L);
+    EXPECT_EQ(settings_.MtkGlonass, c.line != 10);
+    EXPECT_EQ(settings_.RegBeep, c.line == 11);
+
+    // What goes back holds no such byte.
+    ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
+    const std::string saved = test::ReadBytes(dir_ / "ORDAXcarPrm.txt");
+    for (const std::string& l : test::CrLfLines(saved)) {
+      EXPECT_TRUE(SettingsLineUsable(l)) << l;
+    }
+  }
+  EXPECT_EQ(RefusedSettingsText({3, 8}),
+            "ORDAXcarPrm.txt の 3, 8 行目に使えない文字があるため、既定値を使います。");
 }
 
 // Line 11, the regularity zone's beeps: only "0" turns them off, and a file of

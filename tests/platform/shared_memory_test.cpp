@@ -198,6 +198,34 @@ INSTANTIATE_TEST_SUITE_P(
                                    SharedMemory::Existing::Replace, true}),
     [](const ::testing::TestParamInfo<ExistingCase>& p) { return p.param.what; });
 
+// A block of the name that another user made: never removed, whatever the
+// caller allows, and its owner named. (Planting as another user needs root.)
+TEST_F(SharedMemoryTest, ABlockOfAnotherUserIsNeverReplaced) {
+  if (geteuid() != 0) GTEST_SKIP() << "a block of another user needs root to make (fchown)";
+  const int fd = ::shm_open(name_.c_str(), O_CREAT | O_EXCL | O_RDWR, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, kSize), 0);
+  ASSERT_EQ(::fchown(fd, 54321, 54321), 0);
+  ::close(fd);
+  for (const auto existing :
+       {SharedMemory::Existing::Replace, SharedMemory::Existing::ReplaceUnheld,
+        SharedMemory::Existing::Refuse}) {
+    SharedMemory block;
+    std::string error;
+    EXPECT_FALSE(block.Create(name_, kSize, existing, error));
+    EXPECT_TRUE(block.Foreign());
+    EXPECT_EQ(error, name_ + ": a block of uid 54321 holds the name");
+    EXPECT_TRUE(Exists());
+  }
+  // Ours again: a leftover, replaced as before.
+  ::shm_unlink(name_.c_str());
+  LeaveBlockOfDeadProcess(name_);
+  SharedMemory block;
+  std::string error;
+  EXPECT_TRUE(block.Create(name_, kSize, SharedMemory::Existing::Replace, error)) << error;
+  EXPECT_FALSE(block.Foreign());
+}
+
 TEST_F(SharedMemoryTest, FailedCreationLeavesNothingBehind) {
   SharedMemory block;
   std::string error;

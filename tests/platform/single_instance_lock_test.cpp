@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/file_system.h"
 #include "support/scratch_folder.h"
 
 namespace ordax {
@@ -108,14 +110,109 @@ TEST_F(SingleInstanceLockTest, AFileThatCannotBeOpenedIsReportedNotTakenForAHold
   EXPECT_FALSE(std::filesystem::exists(dir_.File("target")));
 }
 
-TEST(SingleInstanceLockPathTest, TheUsersRuntimeFolderElseAPerUserNameInTmp) {
-  EXPECT_EQ(SingleInstanceLockPath("ORDAXforCar", "/run/user/1000", 1000),
-            "/run/user/1000/ORDAXforCar.lock");
-  EXPECT_EQ(SingleInstanceLockPath("ORDAXforCar", "/run/user/1000/", 1000),
-            "/run/user/1000/ORDAXforCar.lock");
-  for (const char* unset : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
-    EXPECT_EQ(SingleInstanceLockPath("ORDAXforCar", unset, 1000), "/tmp/ORDAXforCar-1000.lock");
+TEST(SingleInstanceLockPathTest, TheUsersRuntimeFolderElseAPrivateFolderInTmp) {
+  using Place = SingleInstanceLockPlace;
+  auto same = [](const Place& a, const Place& b) {
+    return a.Path == b.Path && a.PrivateFolder == b.PrivateFolder;
+  };
+  EXPECT_TRUE(same(SingleInstanceLockPlaceFor("ORDAXforCar", "/run/user/1000", 1000),
+                   Place{"/run/user/1000/ORDAXforCar.lock", false}));
+  EXPECT_TRUE(same(SingleInstanceLockPlaceFor("ORDAXforCar", "/run/user/1000/", 1000),
+                   Place{"/run/user/1000/ORDAXforCar.lock", false}));
+  for (const char* unset :
+       {static_cast<const char*>(nullptr), "", "relative/dir", "/run/user/1000\n/x"}) {
+    SCOPED_TRACE(unset ? unset : "null");
+    EXPECT_TRUE(same(SingleInstanceLockPlaceFor("ORDAXforCar", unset, 1000),
+                     Place{"/tmp/ORDAXforCar-1000/ORDAXforCar.lock", true}));
   }
+}
+
+// What another user can leave where the lock goes: each one is refused, with
+// its owner named, instead of ending the program without a word (a held file
+// of theirs) or letting a second copy run (one the lock cannot hold). Planting
+// as another user needs root, as the tests run here and in CI.
+TEST_F(SingleInstanceLockTest, APrivateFolderIsMadeAndWhatAnotherUserPlantsIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "files of another user need root to make (chown)";
+  constexpr unsigned kStranger = 54321;
+  constexpr unsigned kUs = 0;
+  // The temporary folder as "/tmp" is given, without the final "/".
+  const std::string tmp = dir_.Path().substr(0, dir_.Path().size() - 1);
+  const std::string folder = dir_.File("ORDAXforCar-0");
+  const std::string lock = folder + "/ORDAXforCar.lock";
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    void (*plant)(const std::string& folder, const std::string& lock);
+    std::string problem;  // "" when the lock is held
+  } cases[] = {
+      {"nothing", [](const std::string&, const std::string&) {}, ""},
+      {"our folder open to all",
+       [](const std::string& f, const std::string&) {
+         fs::create_directory(f);
+         chmod(f.c_str(), 0777);
+       },
+       ""},
+      {"a folder of another user",
+       [](const std::string& f, const std::string&) {
+         fs::create_directory(f);
+         chmod(f.c_str(), 0777);
+         ASSERT_EQ(chown(f.c_str(), kStranger, kStranger), 0);
+       },
+       folder + ": belongs to uid 54321"},
+      {"a link to a folder",
+       [](const std::string& f, const std::string&) {
+         fs::create_directory(f + "-target");
+         fs::create_directory_symlink(f + "-target", f);
+       },
+       folder + ": not a folder but a link"},
+      {"a file", [](const std::string& f, const std::string&) { std::ofstream(f) << "x"; },
+       folder + ": not a folder but a file"},
+      {"a lock file of another user",
+       [](const std::string& f, const std::string& l) {
+         fs::create_directory(f);
+         std::ofstream(l) << "";
+         chmod(l.c_str(), 0666);
+         ASSERT_EQ(chown(l.c_str(), kStranger, kStranger), 0);
+       },
+       lock + ": belongs to uid 54321"},
+      {"a pipe for the lock file",
+       [](const std::string& f, const std::string& l) {
+         fs::create_directory(f);
+         ASSERT_EQ(mkfifo(l.c_str(), 0666), 0);
+       },
+       lock + ": not a plain file"},
+      {"a link for the lock file",
+       [](const std::string& f, const std::string& l) {
+         fs::create_directory(f);
+         fs::create_symlink(f + "/elsewhere", l);
+       },
+       lock + ": Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::remove_all(folder + "-target", ec);
+    fs::remove(folder, ec);
+    c.plant(folder, lock);
+    const SingleInstanceLock taken(SingleInstanceLockPlaceFor("ORDAXforCar", nullptr, kUs, tmp),
+                                   kUs);
+    if (c.problem.empty()) {
+      EXPECT_EQ(taken.Result(), Outcome::Held) << taken.Problem();
+      struct stat st {};
+      ASSERT_EQ(lstat(folder.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISDIR(st.st_mode));
+      EXPECT_EQ(st.st_mode & 0777, 0700u);
+    } else {
+      EXPECT_EQ(taken.Result(), Outcome::Unavailable);
+      EXPECT_EQ(taken.Problem(), c.problem);
+    }
+  }
+}
+
+TEST(UserTextTest, NamesTheUserWhenTheSystemKnowsOne) {
+  EXPECT_EQ(UserText(0), "user root (uid 0)");
+  EXPECT_EQ(UserText(54321), "uid 54321");
 }
 
 }  // namespace

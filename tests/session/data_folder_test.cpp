@@ -101,8 +101,7 @@ TEST_F(DataFolderTest, TheDefaultDataFolderHoldsTheDayUntilTheSettingsNameAnothe
   // file naming another folder wins over the default.
   for (const std::string& named : {newData_, oldData_}) {
     if (named == oldData_) {
-      WriteText(program_ + "ORDAXcarPrm.txt",
-                {"1", "115200", "0", "0", "0", "0", "1", oldData_, "1"});
+      test::WriteSettingsFile(program_, oldData_, {{"HeadUp", "0"}});
     }
     Folders again;
     LoadFilesAtStartup(program_, again, settings_, s_, results_, marks_, wayPoints_, recovery_,
@@ -248,6 +247,74 @@ TEST_F(DataFolderTest, ExitGoesOnPastAFileThatCannotBeWritten) {
   EXPECT_EQ(sink_.Errors.size(), 1u);
   EXPECT_TRUE(test::Exists(program_ + "ORDAXcarMark.txt"));
   EXPECT_TRUE(test::Exists(program_ + "QZ201105141730.dtb"));
+}
+
+// A NUL in the settings' data folder line: every path made from it would end
+// at the NUL in the system calls, so the start-up's sweep of a finished copy
+// removed the data folder's files, and the exit wrote the day's files over one
+// plain file there. The line reads as missing instead, and the window says so.
+TEST_F(DataFolderTest, ANulInTheDataFolderLineLeavesThatFolderAlone) {
+  test::WriteBytes(program_ + "ORDAXcarPrm.txt",
+                   test::SettingsFileBytes(oldData_ + std::string(1, '\0') + "x"));
+  WriteText(oldData_ + "ORDAXcarDat.txt", {"No.,Time,Total,Dist,AVE,MAX,Note"});
+  StartUp();
+  ASSERT_EQ(sink_.Errors, std::vector<std::string>{RefusedSettingsText({8})});
+  EXPECT_EQ(folders_.DataFolder, program_);
+  EXPECT_EQ(test::FileNames(oldData_), std::set<std::string>{"ORDAXcarDat.txt"});
+
+  marks_.AddMark(1, 2);
+  log_.LogEvent("<<TC>>", "", "", "", 0, 0);
+  dayTrack_.DayTrackCount = 1;
+  ASSERT_TRUE(
+      SaveFilesAtExit(folders_, settings_, s_, marks_, log_, dayTrack_, recovery_, clock_, sink_));
+  EXPECT_EQ(test::FileNames(oldData_), std::set<std::string>{"ORDAXcarDat.txt"});
+  EXPECT_TRUE(test::Exists(program_ + "QZ201105141730.dtb"));
+  EXPECT_EQ(test::SettingsLineText(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt")),
+                                   "DataFolder"),
+            program_);
+}
+
+// The folder the settings name is missing (a USB stick not plugged in): the
+// run uses the program folder, says so on the GPS page, and the settings keep
+// the name for the next start, until another folder is chosen.
+TEST_F(DataFolderTest, AMissingDataFolderIsSaidAndKeptUntilAnotherIsChosen) {
+  const std::string stick = dir_ / "stick/";
+  test::WriteSettingsFile(program_, stick);
+  StartUp();
+  EXPECT_TRUE(sink_.Errors.empty());
+  EXPECT_EQ(folders_.DataFolder, program_);
+  EXPECT_EQ(DataPathCaption(folders_), stick + " がありません → " + program_);
+  std::string error;
+  ASSERT_TRUE(SaveSettingsFile(folders_, settings_, s_, error)) << error;
+  EXPECT_EQ(test::SettingsLineText(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt")),
+                                   "DataFolder"),
+            stick);
+
+  chooser_.Answer = newData_;
+  ASSERT_TRUE(ButtonDataPathClick(chooser_, folders_, s_, results_, marks_, wayPoints_, log_,
+                                  recovery_, clock_, sink_));
+  EXPECT_EQ(DataPathCaption(folders_), newData_);
+  ASSERT_TRUE(SaveSettingsFile(folders_, settings_, s_, error)) << error;
+  EXPECT_EQ(test::SettingsLineText(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt")),
+                                   "DataFolder"),
+            newData_);
+}
+
+// A folder name with a line break would split the settings file's line 8 in
+// two at the next exit: the chooser's answer is refused with a message.
+TEST_F(DataFolderTest, AChosenFolderWithALineBreakIsRefused) {
+  StartUp();
+  folders_.DataFolder = oldData_;
+  marks_.AddMark(1, 2);
+  const std::string broken = dir_.Sub("a\nb");
+  chooser_.Answer = broken;
+  EXPECT_FALSE(ButtonDataPathClick(chooser_, folders_, s_, results_, marks_, wayPoints_, log_,
+                                   recovery_, clock_, sink_));
+  EXPECT_EQ(folders_.DataFolder, oldData_);
+  EXPECT_EQ(sink_.Errors,
+            std::vector<std::string>{std::string(kUnusableFolderText) + dir_.Path() + "a\\nb/"});
+  EXPECT_TRUE(test::FileNames(oldData_).empty());
+  EXPECT_TRUE(test::FileNames(broken).empty());
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "display/pages.h"
 #include "engine/engine_fixture.h"
 #include "engine/requests.h"
 #include "files/day_track_file.h"
+#include "files/path_record_codec.h"
 #include "files/text_file.h"
 #include "session/recovery_folder.h"
 #include "session/trip_session.h"
@@ -32,6 +37,17 @@ Timestamp At(int hour, int minute, int second) {
   return EncodeDateTime({2024, 5, 18, hour, minute, second, 0});
 }
 
+// The bytes of one day-track record at a position.
+std::string Record(long double lat, long double lon) {
+  PathRecord r;
+  r.Time = At(9, 30, 0);
+  r.Lat = lat;
+  r.Lon = lon;
+  std::string bytes(PathRecord::kFileSize, '\0');
+  EncodePathRecord(r, reinterpret_cast<unsigned char*>(bytes.data()));
+  return bytes;
+}
+
 // A copy on its own, over hand-filled recording structures.
 class RecoveryCopyTest : public ::testing::Test {
  protected:
@@ -45,6 +61,11 @@ class RecoveryCopyTest : public ::testing::Test {
       r.Lon = 137;
       ++dayTrack_.DayTrackCount;
     }
+  }
+  // The tick's step, and the copy it handed over written.
+  void Step() {
+    copy_.Step(sink_);
+    copy_.WaitForCopy();
   }
   std::string Copied(std::string_view name) const {
     return test::ReadBytes(F::In(data_) + std::string(name));
@@ -67,17 +88,17 @@ class RecoveryCopyTest : public ::testing::Test {
 TEST_F(RecoveryCopyTest, CopiesOnceAMinuteAndAtOnceAfterALogEntry) {
   std::string error;
   ASSERT_TRUE(copy_.Follow(data_, error)) << error;
-  copy_.Step(sink_);  // nothing recorded yet: no folder
+  Step();  // nothing recorded yet: no folder
   EXPECT_FALSE(test::Exists(F::In(data_)));
 
   Sample(3);
   clock_.Set(At(9, 30, 59));
-  copy_.Step(sink_);  // within the minute, no entry
+  Step();  // within the minute, no entry
   EXPECT_FALSE(test::Exists(F::In(data_)));
   clock_.Set(At(9, 31, 0));
-  copy_.Step(sink_);
+  Step();
   EXPECT_EQ(Copied(F::kDayTrack), EncodeDayTrack(dayTrack_));
-  EXPECT_EQ(Copied(F::kStamp), "202405180931\r\n");
+  EXPECT_EQ(Copied(F::kStamp), "202405180931\r\n3\r\n");
   EXPECT_FALSE(InCopy(F::kLog));
   EXPECT_FALSE(InCopy(F::kMarks));
 
@@ -85,19 +106,19 @@ TEST_F(RecoveryCopyTest, CopiesOnceAMinuteAndAtOnceAfterALogEntry) {
   clock_.Set(At(9, 31, 20));
   marks_.AddMark(35.5L, 137.25L);
   log_.LogEvent("<<MARK>>", "1", "", "MARK", 35.5L, 137.25L);
-  copy_.Step(sink_);
+  Step();
   EXPECT_EQ(Copied(F::kLog), EncodeTextLines(log_.Lines()));
   EXPECT_EQ(Copied(F::kMarks), "35.5000000,137.2500000\r\n");
   EXPECT_EQ(Copied(F::kDayTrack), EncodeDayTrack(dayTrack_));
 
   Sample(1);
   clock_.Set(At(9, 32, 10));
-  copy_.Step(sink_);  // a minute after the entry's copy, not after the one before
+  Step();  // a minute after the entry's copy, not after the one before
   EXPECT_EQ(Copied(F::kDayTrack).size(), 5 * PathRecord::kFileSize);
   clock_.Set(At(9, 5, 0));
-  copy_.Step(sink_);  // the clock was set back: a minute may never come
+  Step();  // the clock was set back: a minute may never come
   EXPECT_EQ(Copied(F::kDayTrack), EncodeDayTrack(dayTrack_));
-  EXPECT_EQ(Copied(F::kStamp), "202405180905\r\n");
+  EXPECT_EQ(Copied(F::kStamp), "202405180905\r\n6\r\n");
   EXPECT_TRUE(sink_.Errors.empty());
 
   ASSERT_TRUE(copy_.Remove(error)) << error;
@@ -111,20 +132,71 @@ TEST_F(RecoveryCopyTest, AFailingCopyIsShownOnceUntilOneSucceeds) {
   for (int minute = 31; minute < 35; ++minute) {
     Sample(1);
     clock_.Set(At(9, minute, 0));
-    copy_.Step(sink_);
+    Step();
   }
   ASSERT_EQ(sink_.Errors.size(), 1u);
   EXPECT_EQ(sink_.Errors[0], F::In(data_) + ": Not a directory");
   std::filesystem::remove(F::In(data_).substr(0, F::In(data_).size() - 1));
   clock_.Set(At(9, 36, 0));
+  Step();
+  EXPECT_EQ(Copied(F::kDayTrack), EncodeDayTrack(dayTrack_));
+}
+
+// Records once copied are not written again: the copy's first byte, changed on
+// the disk, stays as it is. Bytes past the records (an append that failed after
+// writing part of its records) are written over.
+TEST_F(RecoveryCopyTest, TheDayTrackIsAppendedAndAnUnfinishedAppendIsWrittenOver) {
+  std::string error;
+  ASSERT_TRUE(copy_.Follow(data_, error)) << error;
+  Sample(3);
+  clock_.Set(At(9, 31, 0));
+  Step();
+  const std::string path = F::In(data_) + std::string(F::kDayTrack);
+  std::string onDisk = test::ReadBytes(path);
+  ASSERT_EQ(onDisk.size(), 3 * PathRecord::kFileSize);
+  onDisk[0] = 'X';
+  test::WriteBytes(path, onDisk + std::string(40, 'j'));
+
+  Sample(2);
+  clock_.Set(At(9, 32, 0));
+  Step();
+  std::string expected = EncodeDayTrack(dayTrack_);
+  expected[0] = 'X';
+  EXPECT_TRUE(test::ReadBytes(path) == expected);
+  EXPECT_EQ(Copied(F::kStamp), "202405180932\r\n5\r\n");
+  EXPECT_TRUE(sink_.Errors.empty());
+}
+
+// While the receive thread holds FixLock the copy cannot read the day track;
+// the tick hands the copy over and goes on, and the copy is written once the
+// lock is free.
+TEST_F(RecoveryCopyTest, TheTickHandsTheCopyOverWithoutWaitingForIt) {
+  std::string error;
+  ASSERT_TRUE(copy_.Follow(data_, error)) << error;
+  Sample(2);
+  std::atomic<bool> held = false, stepped = false, released = false;
+  std::thread sentence([&] {
+    const FixGuard guard(s_);
+    held = true;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!stepped && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    released = true;
+  });
+  while (!held) std::this_thread::yield();
+  clock_.Set(At(9, 31, 0));
   copy_.Step(sink_);
+  const bool returnedWhileHeld = !released;
+  stepped = true;
+  sentence.join();
+  EXPECT_TRUE(returnedWhileHeld);
+  copy_.WaitForCopy();
   EXPECT_EQ(Copied(F::kDayTrack), EncodeDayTrack(dayTrack_));
 }
 
 TEST_F(RecoveryCopyTest, RestoredNamesSkipAnotherRunsFileAndKeepOneWrittenBefore) {
   const std::string copy = F::In(data_);
   std::filesystem::create_directory(copy);
-  const std::string record(PathRecord::kFileSize, 'r');
+  const std::string record = Record(35, 137);
   test::WriteBytes(copy + "stamp.txt", "202405180931\r\n");
   test::WriteBytes(copy + "daytrack.dtb", record);
   test::WriteBytes(copy + "log.txt", "<<MARK>>\r\n");
@@ -151,6 +223,154 @@ TEST_F(RecoveryCopyTest, RestoredNamesSkipAnotherRunsFileAndKeepOneWrittenBefore
   clock_.Set(At(11, 2, 0));
   ASSERT_TRUE(RestoreRecoveryCopy(data_, log_, clock_, restored, error)) << error;
   EXPECT_EQ(restored, std::vector<std::string>{"log202405181102.txt"});
+}
+
+// A copy is written out only when all of it reads: a torn day track is cut at
+// its last whole record (said once), records past the stamp's count are an
+// append never finished; anything else that does not read keeps the copy, whole
+// and aside, writes nothing out, and says where it is.
+TEST_F(RecoveryCopyTest, OnlyACopyThatReadsWholeIsWrittenOut) {
+  const std::string two = Record(35, 137) + Record(35.001L, 137);
+  const std::string goodMarks = "35.0000000,136.0000000\r\n";
+  const std::string kept =
+      "前回の記録のコピーを読めないため残しました: .recovery-bad-202405181100/";
+  const struct {
+    const char* what;
+    std::string stamp, dayTrack, log, marks;
+    std::size_t records;  // written out as the day track; 0: none
+    std::vector<std::string> logged;
+  } cases[] = {
+      {"a torn record without a count",
+       "202405180931\r\n",
+       two + std::string(60, 'x'),
+       "",
+       "",
+       2,
+       {kRestored + "QZ202405180931.dtb",
+        "途中で切れた最後の記録を除きました: QZ202405180931.dtb"}},
+      {"fewer records than counted",
+       "202405180931\r\n3\r\n",
+       two + std::string(60, 'x'),
+       "<<TC>>\r\n",
+       "",
+       2,
+       {kRestored + "QZ202405180931.dtb, log202405180931.txt",
+        "途中で切れた最後の記録を除きました: QZ202405180931.dtb"}},
+      {"an append past the count",
+       "202405180931\r\n1\r\n",
+       two + std::string(60, 'x'),
+       "",
+       "",
+       1,
+       {kRestored + "QZ202405180931.dtb"}},
+      {"a first append before any stamp",
+       "",
+       two,
+       "",
+       "36.5,137.5\r\n",
+       0,
+       {kRestored + "ORDAXcarMark.txt"}},
+      {"garbage for a day track",
+       "202405180931\r\n5\r\n",
+       std::string(700, 'g'),
+       "<<TC>>\r\n",
+       "",
+       0,
+       {kept, "daytrack.dtb: record 0 holds no position on the earth"}},
+      {"a record off the globe",
+       "202405180931\r\n2\r\n",
+       Record(35, 137) + Record(95, 137),
+       "",
+       "",
+       0,
+       {kept, "daytrack.dtb: record 1 holds no position on the earth"}},
+      {"garbage for marks",
+       "202405180931\r\n2\r\n",
+       two,
+       "",
+       "\x81\x40garbage\r\n",
+       0,
+       {kept, "marks.txt: line 1 is no mark"}},
+      {"a mark at no number",
+       "202405180931\r\n0\r\n",
+       "",
+       "",
+       "35.5,136.5\r\nabc,136\r\n",
+       0,
+       {kept, "marks.txt: line 2 is no mark"}},
+      {"a log that a power cut left unwritten",
+       "202405180931\r\n0\r\n",
+       "",
+       std::string(512, '\0'),
+       "",
+       0,
+       {kept, "log.txt: not text"}},
+      {"a stamp without a count",
+       "202405180931\r\nabc\r\n",
+       two,
+       "",
+       "",
+       0,
+       {kept, "stamp.txt: no count of records"}},
+  };
+  clock_.Set(At(11, 0, 0));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScratchFolder dir;
+    const std::string data = dir.Sub("data");
+    const std::string copy = F::In(data);
+    std::filesystem::create_directory(copy);
+    const std::pair<std::string_view, const std::string*> parts[] = {{F::kStamp, &c.stamp},
+                                                                     {F::kDayTrack, &c.dayTrack},
+                                                                     {F::kLog, &c.log},
+                                                                     {F::kMarks, &c.marks}};
+    for (const auto& [name, bytes] : parts) {
+      if (!bytes->empty()) test::WriteBytes(copy + std::string(name), *bytes);
+    }
+    test::WriteBytes(data + "ORDAXcarMark.txt", goodMarks);
+    EventLog log("https://m");
+    RecoveryCopy recovery(s_, marks_, log, dayTrack_, clock_);
+    std::string error;
+    ASSERT_TRUE(recovery.TakeOver(data, error)) << error;
+    EXPECT_EQ(log.Lines(), c.logged);
+    EXPECT_FALSE(test::Exists(copy));
+    const bool setAside = c.logged.front() == kept;
+    if (setAside) {
+      // Nothing written out, and the copy as it was.
+      EXPECT_EQ(test::FileNames(data),
+                (std::set<std::string>{".recovery-bad-202405181100", "ORDAXcarMark.txt"}));
+      EXPECT_EQ(test::ReadBytes(data + "ORDAXcarMark.txt"), goodMarks);
+      for (const auto& [name, bytes] : parts) {
+        const std::string aside = data + ".recovery-bad-202405181100/" + std::string(name);
+        EXPECT_EQ(test::Exists(aside), !bytes->empty()) << name;
+        if (!bytes->empty()) {
+          EXPECT_TRUE(test::ReadBytes(aside) == *bytes) << name;
+        }
+      }
+      // This run copies afresh.
+      ASSERT_TRUE(recovery.Follow(data, error)) << error;
+      EXPECT_FALSE(recovery.Blocked());
+    } else if (c.records > 0) {
+      EXPECT_TRUE(test::ReadBytes(data + "QZ202405180931.dtb") ==
+                  two.substr(0, c.records * PathRecord::kFileSize));
+    } else {
+      EXPECT_FALSE(test::Exists(data + "QZ202405180931.dtb"));
+    }
+  }
+}
+
+TEST_F(RecoveryCopyTest, ASecondUnreadableCopyInTheSameMinuteIsKeptBesideTheFirst) {
+  clock_.Set(At(11, 0, 0));
+  for (int k = 0; k < 2; ++k) {
+    std::filesystem::create_directory(F::In(data_));
+    test::WriteBytes(F::In(data_) + "marks.txt", "bad " + std::to_string(k) + "\r\n");
+    std::string error;
+    ASSERT_TRUE(copy_.TakeOver(data_, error)) << error;
+  }
+  EXPECT_EQ(test::ReadBytes(data_ + ".recovery-bad-202405181100/marks.txt"), "bad 0\r\n");
+  EXPECT_EQ(test::ReadBytes(data_ + ".recovery-bad-202405181100-2/marks.txt"), "bad 1\r\n");
+  EXPECT_EQ(log_.Lines()[0],
+            "前回の記録のコピーを読めないため残しました: .recovery-bad-202405181100-2/");
 }
 
 // Whole sessions over a program folder whose settings name the data folder.
@@ -194,7 +414,7 @@ TEST_F(RecoverySessionTest, StartUpWritesOutWhatADeadRunCopiedAndRemovesTheCopy)
   EXPECT_EQ(test::CrLfLines(log).at(0), "<<MARK>>");
   EXPECT_EQ(test::ReadBytes(copy + "marks.txt"),
             "35.0000000,136.0000000\r\n35.0090000,137.0000000\r\n");
-  EXPECT_EQ(test::ReadBytes(copy + "stamp.txt"), "202405180931\r\n");
+  EXPECT_EQ(test::ReadBytes(copy + "stamp.txt"), "202405180931\r\n90\r\n");
   // A removal that a kill cut short.
   std::filesystem::create_directory(data_ + ".recovery-removed");
   test::WriteBytes(data_ + ".recovery-removed/log.txt", "written out before\r\n");
@@ -214,6 +434,7 @@ TEST_F(RecoverySessionTest, StartUpWritesOutWhatADeadRunCopiedAndRemovesTheCopy)
 
   // This run's own copy, then its exit: the usual files, and no copy.
   next.TimerCycleTimer(kPageGps);
+  next.Recovery().WaitForCopy();
   EXPECT_EQ(TextLines(copy + "log.txt"), next.Log().Lines());
   ASSERT_TRUE(next.SaveFilesAtExit());
   EXPECT_FALSE(test::Exists(copy));
@@ -272,6 +493,7 @@ TEST_F(RecoverySessionTest, TheCopyFollowsTheDataFolderAndADeadOneThereIsWritten
   }
   session.Log().LogEvent("<<TC>>", "", "", "", 0, 0);
   session.TimerCycleTimer(kPageGps);
+  session.Recovery().WaitForCopy();
   ASSERT_TRUE(test::Exists(F::In(data_) + "daytrack.dtb"));
 
   ScriptedFolder chooser(other);

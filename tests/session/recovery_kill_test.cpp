@@ -230,6 +230,20 @@ TEST_F(RecoveryKillTest, AKilledDayLosesNoWholeFileAndItsCopyIsWrittenOutWhole) 
         copied[prefix] = test::ReadBytes(copy + std::string(part));
       }
     }
+    // The day track's copy is the records its stamp counts; an append the kill
+    // cut short is not part of it, nor is the first one before any stamp.
+    if (copied.contains("QZ")) {
+      const std::string stampPath = copy + std::string(RecoveryFolder::kStamp);
+      std::size_t counted = 0;
+      if (test::Exists(stampPath)) {
+        const std::vector<std::string> stamp = TextLines(stampPath);
+        ASSERT_EQ(stamp.size(), 2u);
+        counted = std::stoul(stamp[1]) * PathRecord::kFileSize;
+      }
+      ASSERT_LE(counted, copied["QZ"].size());
+      copied["QZ"].resize(counted);
+      if (counted == 0) copied.erase("QZ");
+    }
 
     ManualClock clock(DayDate(kDays) + 0.5, -540);
     test::RecordingSink errors;
@@ -263,7 +277,8 @@ TEST_F(RecoveryKillTest, AKilledDayLosesNoWholeFileAndItsCopyIsWrittenOutWhole) 
       const auto part = std::find_if(copied.begin(), copied.end(),
                                      [&](const auto& c) { return name.starts_with(c.first); });
       ASSERT_NE(part, copied.end());
-      EXPECT_EQ(bytes, part->second);
+      EXPECT_TRUE(bytes == part->second)
+          << bytes.size() << " bytes written out of " << part->second.size();
       if (name.starts_with("QZ")) {
         // Whole records, every one as the day track sampled it.
         ASSERT_GT(bytes.size(), 0u);

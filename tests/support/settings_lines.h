@@ -42,6 +42,14 @@ inline std::vector<std::string> SettingsLinesWith(const std::string& dataFolder,
   return lines;
 }
 
+// The same lines as the file's bytes, CR LF after each, for a text that the
+// file's writer would refuse.
+inline std::string SettingsFileBytes(const std::string& dataFolder, SettingsChanges changes = {}) {
+  std::string bytes;
+  for (const std::string& line : SettingsLinesWith(dataFolder, changes)) bytes += line + "\r\n";
+  return bytes;
+}
+
 // Writes them as the settings file of `programFolder`.
 inline void WriteSettingsFile(const std::string& programFolder, const std::string& dataFolder,
                               SettingsChanges changes = {}) {

@@ -74,5 +74,15 @@ TEST_F(DataPageTest, DataFolderButtonShowsTheNewFolderAndTheExitWritesTheSetting
   EXPECT_TRUE(dialogs_.errors.empty());
 }
 
+TEST_F(DataPageTest, AMissingDataFolderIsSaidOnTheGpsPage) {
+  const std::string stick = dir_.File("stick") + "/";
+  std::string error;
+  ASSERT_TRUE(WriteTextLines(dir_.File("ORDAXcarPrm.txt"), SettingsLinesWith(stick), error))
+      << error;
+  Open({});
+  EXPECT_EQ(Caption("PanelDataPath"), stick + " がありません → " + dir_.Path());
+  EXPECT_TRUE(dialogs_.errors.empty());
+}
+
 }  // namespace
 }  // namespace ordax::test

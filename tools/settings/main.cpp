@@ -34,14 +34,6 @@ void Usage(std::FILE* to) {
       to);
 }
 
-bool HasControlCharacter(std::string_view text) {
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +70,7 @@ int main(int argc, char** argv) {
       return kBadInput;
     }
     const std::string_view text = std::string_view(a).substr(eq + 1);
-    if (HasControlCharacter(text)) {
+    if (!ordax::SettingsLineUsable(text)) {
       std::fprintf(stderr, "ordax-settings: a control character in the text of %.*s\n",
                    static_cast<int>(eq), a.data());
       return kBadInput;
