@@ -3,7 +3,8 @@
 # structures, counted by callgrind over the feed loop only (the input is read
 # before instrumentation starts). Arguments: NMEA files, or "synthetic" for the
 # 5 Hz drive of ordax-drivegen; without any, the synthetic drive and the drives
-# in ../shared/nmea. Build first (scripts/build); $ORDAX_BUILD_DIR picks the build.
+# in ../shared/nmea. "--talker GN" first runs each input with its $GP lines put
+# under that talker. Build first (scripts/build); $ORDAX_BUILD_DIR picks the build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORDAX_BUILD_DIR:-$root/build}
@@ -19,6 +20,11 @@ if [ ! -x "$tool" ]; then
   exit 1
 fi
 
+talker=()
+if [ "${1:-}" = --talker ]; then
+  talker=(--talker "$2")
+  shift 2
+fi
 inputs=("$@")
 if [ ${#inputs[@]} -eq 0 ]; then
   inputs=(synthetic)
@@ -30,13 +36,13 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# per_sentence counts the $GPRMC and $GPGGA sentences, per_line every "$GP" line fed.
+# per_sentence counts the RMC and GGA sentences, per_line every GNSS talker's line fed.
 printf '%-24s %8s %9s %12s %12s %8s\n' input lines sentences instructions per_sentence per_line
 for input in "${inputs[@]}"; do
   arg=$input
   [ "$input" = synthetic ] && arg=--synthetic
   valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$work/out" \
-    "$tool" "$arg" >"$work/stdout" 2>"$work/stderr" || {
+    "$tool" "${talker[@]}" "$arg" >"$work/stdout" 2>"$work/stderr" || {
     cat "$work/stderr" >&2
     exit 1
   }

@@ -3,13 +3,16 @@
 // busy machine. Reads the whole input first and switches instrumentation on
 // around the feed loop only; bench/callgrind.sh runs it and does the division.
 //
-// usage: engine_callgrind FILE.nmea | --synthetic
-// Feeds every "$GP" line, as the receive thread does, and prints how many, and
-// how many of them are the $GPRMC and $GPGGA sentences the engine works on;
-// --synthetic is the 5 Hz drive of ordax-drivegen with its defaults.
+// usage: engine_callgrind [--talker XX] FILE.nmea | --synthetic
+// Feeds every line of a GNSS talker, as the receive thread does, and prints how
+// many, and how many of them are the RMC and GGA sentences the engine works
+// on; --synthetic is the 5 Hz drive of ordax-drivegen with its defaults.
+// --talker puts XX ("GN", ...) in place of every "$GP" line's talker, with the
+// checksum made to fit, so that one input measures both.
 
 #include <valgrind/callgrind.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -18,6 +21,8 @@
 #include <vector>
 
 #include "drivegen/drive.h"
+#include "engine/nmea_checksum.h"
+#include "engine/nmea_line.h"
 #include "engine/nmea_time.h"
 #include "engine/text.h"
 #include "engine_rig.h"
@@ -37,7 +42,7 @@ struct Input {
 class PcTime {
  public:
   Timestamp Of(std::string_view line) {
-    if (line.substr(0, 6) == "$GPRMC" || line.substr(0, 6) == "$GPGGA") {
+    if (FixSentenceOf(line) != FixSentence::None) {
       const NmeaLocalTime t = ReadNmeaLocalTime(FieldSplit(line)[1], kBias);
       const long long ms = ((t.Hour * 60LL + t.Min) * 60 + t.Sec) * 1000 + t.Millis;
       if (ms < lastMs_ - 43200000LL) ++days_;
@@ -52,28 +57,44 @@ class PcTime {
   long long lastMs_ = 0;
 };
 
-bool ReadFile(const char* path, Input& in) {
+// A "$GP" line under `talker`, its checksum made to fit; others as they are.
+std::string WithTalker(std::string line, std::string_view talker) {
+  if (talker.size() != 2 || !line.starts_with("$GP")) return line;
+  line.replace(1, 2, talker);
+  const std::size_t star = line.rfind('*');
+  if (star != std::string::npos && line.size() - star == 3) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const uint8_t sum = NmeaXor(std::string_view(line).substr(1, star - 1));
+    line[star + 1] = kHex[sum >> 4];
+    line[star + 2] = kHex[sum & 0xF];
+  }
+  return line;
+}
+
+bool ReadFile(const char* path, std::string_view talker, Input& in) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
   PcTime pc;
   std::string line;
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.substr(0, 3) != "$GP") continue;
+    line = WithTalker(std::move(line), talker);
+    if (!IsGnssLine(line)) continue;
     in.now.push_back(pc.Of(line));
     in.lines.push_back(line);
   }
   return true;
 }
 
-void ReadSyntheticDrive(Input& in) {
+void ReadSyntheticDrive(std::string_view talker, Input& in) {
   Drive drive{DriveOptions{}};
   PcTime pc;
   DriveFix fix;
   while (drive.Next(fix)) {
     for (const std::string* s : {&fix.rmc, &fix.gga}) {
-      in.now.push_back(pc.Of(*s));
-      in.lines.push_back(*s);
+      std::string line = WithTalker(*s, talker);
+      in.now.push_back(pc.Of(line));
+      in.lines.push_back(std::move(line));
     }
   }
 }
@@ -83,14 +104,20 @@ void ReadSyntheticDrive(Input& in) {
 
 int main(int argc, char** argv) {
   using namespace ordax;
-  if (argc != 2) {
-    std::cerr << "usage: engine_callgrind FILE.nmea | --synthetic\n";
+  std::string_view talker;
+  if (argc == 4 && std::string_view(argv[1]) == "--talker") {
+    talker = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
+  if (argc != 2 || (!talker.empty() && talker.size() != 2)) {
+    std::cerr << "usage: engine_callgrind [--talker XX] FILE.nmea | --synthetic\n";
     return 2;
   }
   Input in;
   if (std::string_view(argv[1]) == "--synthetic") {
-    ReadSyntheticDrive(in);
-  } else if (!ReadFile(argv[1], in)) {
+    ReadSyntheticDrive(talker, in);
+  } else if (!ReadFile(argv[1], talker, in)) {
     std::cerr << "engine_callgrind: cannot read " << argv[1] << "\n";
     return 1;
   }
@@ -102,7 +129,7 @@ int main(int argc, char** argv) {
 
   std::size_t fixSentences = 0;
   for (const std::string& line : in.lines) {
-    if (line.starts_with("$GPRMC") || line.starts_with("$GPGGA")) ++fixSentences;
+    if (FixSentenceOf(line) != FixSentence::None) ++fixSentences;
   }
   std::cout << "lines " << in.lines.size() << "\nsentences " << fixSentences << "\n";
   return 0;

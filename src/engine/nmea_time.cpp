@@ -21,35 +21,45 @@ bool IsPlainTime(std::string_view f) {
   return true;
 }
 
+// ".2", ".20" and ".200" all mean 0.2 s; a fourth digit is cut off. The
+// digits after the "." at `dot`, 0 when they are not digits.
+[[gnu::always_inline]] inline int MillisOf(std::string_view timeField, std::size_t dot) {
+  int millis = 0;
+  int scale = 100;
+  for (char c : timeField.substr(dot + 1, 3)) {
+    if (!IsDigit(c)) return 0;
+    millis += (c - '0') * scale;
+    scale /= 10;
+  }
+  return millis;
+}
+
+int Digit(std::string_view f, std::size_t i) {
+  return f[i] - '0';
+}
+
 }  // namespace
 
 NmeaLocalTime ReadNmeaLocalTime(std::string_view timeField, Integer bias) {
-  const bool plain = IsPlainTime(timeField);
-  Extended t = 0;
-  long long whole = 0;
-  if (plain) {
-    for (std::size_t i = 0; i < 6; ++i) whole = whole * 10 + (timeField[i] - '0');
-  } else {
-    t = ReadNumber(timeField);
-    whole = TruncToInt(t);
-  }
-  const long long utcHour = whole / 10000;
-  const long long utcMin = (whole / 100) % 100;
-  const long long second =
-      plain ? whole % 100 : TruncToInt(t - static_cast<Extended>(utcHour * 10000 + utcMin * 100));
-  // ".2", ".20" and ".200" all mean 0.2 s; a fourth digit is cut off.
+  long long utcHour = 0;
+  long long utcMin = 0;
+  long long second = 0;
   int millis = 0;
-  const std::size_t dot = timeField.find('.');
-  if (dot != std::string_view::npos) {
-    int scale = 100;
-    for (char c : timeField.substr(dot + 1, 3)) {
-      if (c < '0' || c > '9') {
-        millis = 0;
-        break;
-      }
-      millis += (c - '0') * scale;
-      scale /= 10;
-    }
+  if (IsPlainTime(timeField)) {
+    // The digits themselves give what the number's whole part would, and the
+    // point, when there is one, is at 6: every fix pays for this.
+    utcHour = Digit(timeField, 0) * 10 + Digit(timeField, 1);
+    utcMin = Digit(timeField, 2) * 10 + Digit(timeField, 3);
+    second = Digit(timeField, 4) * 10 + Digit(timeField, 5);
+    if (timeField.size() > 6) millis = MillisOf(timeField, 6);
+  } else {
+    const Extended t = ReadNumber(timeField);
+    const long long whole = TruncToInt(t);
+    utcHour = whole / 10000;
+    utcMin = (whole / 100) % 100;
+    second = TruncToInt(t - static_cast<Extended>(utcHour * 10000 + utcMin * 100));
+    const std::size_t dot = timeField.find('.');
+    if (dot != std::string_view::npos) millis = MillisOf(timeField, dot);
   }
   long long minuteOfDay = (utcHour * 60 + utcMin + 1440 - bias) % 1440;
   if (minuteOfDay < 0) minuteOfDay += 1440;

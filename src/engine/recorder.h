@@ -20,6 +20,7 @@ class Recorder {
   virtual void SampleSsPoint(const FixGuard& g, Timestamp now) = 0;
   virtual void SampleReccPoint(const FixGuard& g, Timestamp now) = 0;
   virtual void AppendSsFinishPoint(const FixGuard& g, Timestamp now) = 0;
+  // For the first $GPRMC of each GPS second.
   virtual void SampleDayTrack(const FixGuard& g, Timestamp now) = 0;
 };
 

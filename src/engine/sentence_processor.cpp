@@ -4,7 +4,7 @@
 
 #include "engine/cos_latitude.h"
 #include "engine/map_link.h"
-#include "engine/nmea_checksum.h"
+#include "engine/nmea_line.h"
 #include "engine/nmea_time.h"
 #include "engine/tc_start.h"
 #include "engine/text.h"
@@ -38,17 +38,38 @@ void AddCounted(Extended& meter, Extended step, Integer dir) {
   }
 }
 
-// Degrees of a "ddmm.mmmm" or "dddmm.mmmm" field, before the hemisphere.
-Extended FieldDegrees(std::string_view field) {
-  const Extended v = ReadNumber(field);
+// The widest values a receiver on the road gives; a field beyond them comes
+// from a damaged line and counts as empty. A number of impossible size would
+// otherwise run into every log line and file written from it.
+constexpr Extended kMaxLatitude = 90;
+constexpr Extended kMaxLongitude = 180;
+constexpr Extended kMaxSpeedKmh = 2000;
+constexpr Extended kMaxHeading = 360;
+constexpr Extended kMaxAltitudeM = 100000;
+
+// The signed degrees of a "ddmm.mmmm" or "dddmm.mmmm" field and its hemisphere
+// (negated unless it is the one letter `positive`) into `deg`; false for a
+// field that is empty, not a number, or beyond `limit` degrees either way.
+bool FieldCoordinate(std::string_view field, std::string_view hemisphere, char positive,
+                     Extended limit, Extended& deg) {
+  Extended v = 0;
+  if (!ReadDecimal(field, v)) return false;
   const Extended d = static_cast<Extended>(TruncToInt(v / 100));
-  return (v - d * 100) / 60 + d;
+  deg = (v - d * 100) / 60 + d;
+  if (!(std::fabs(deg) <= limit)) return false;
+  if (hemisphere.size() != 1 || hemisphere[0] != positive) deg = -deg;
+  return true;
 }
 
 // The hemisphere and mode letters rarely change: comparing is cheaper than a
 // copy on every fix.
 void AssignIfChanged(std::string& to, std::string_view from) {
-  if (to != from) to.assign(from);
+  if (to.size() == from.size()) {
+    std::size_t k = 0;
+    while (k < from.size() && to[k] == from[k]) ++k;
+    if (k == from.size()) return;
+  }
+  to.assign(from);
 }
 
 std::string ClockText(const RallyData& s) {
@@ -279,24 +300,30 @@ SentenceProcessor::SentenceProcessor(RallyState& state, Clock& clock, Recorder& 
     : s_(state), clock_(clock), rec_(recorder), mapBaseUrl_(std::move(mapBaseUrl)) {}
 
 void SentenceProcessor::ProcessSentence(std::string_view line) {
-  const std::string_view name = line.substr(0, 6);
-  const bool rmc = name == "$GPRMC";
-  if (!rmc && name != "$GPGGA") return;
+  // Most lines are of other sentences: they cost only this look.
+  const FixSentence kind = FixSentenceOf(line);
+  if (kind != FixSentence::None) ProcessFixSentence(kind, line);
+}
+
+void SentenceProcessor::ProcessFixSentence(FixSentence kind, std::string_view line) {
+  const std::string_view sentence = WithoutTrailingBlanks(line);
+  const FieldSplit f(sentence);
   // Serial lines in a car flip bits, and one wrong digit of a position adds
   // thousands of kilometres to every meter.
-  if (HasWrongChecksum(line)) return;
-  if (rmc) {
-    ProcessRmc(line);
+  if (!SentenceReads(sentence, f)) return;
+  if (kind == FixSentence::Rmc) {
+    ProcessRmc(sentence, f);
   } else {
-    ProcessGga(line);
+    ProcessGga(sentence, f);
   }
 }
 
 // $GPRMC,hhmmss.sss,A,ddmm.mmmm,N,dddmm.mmmm,E,knots,course,ddmmyy,var,E,mode*hh
 //   0    1          2 3         4 5          6 7     8      9      10  11 12
-void SentenceProcessor::ProcessRmc(std::string_view line) {
-  const FieldSplit f(line);
+// Any GNSS talker in place of GP.
+void SentenceProcessor::ProcessRmc(std::string_view line, const FieldSplit& f) {
   if (f.Count() < 12) return;
+  if (rmcEpoch_.IsCopy(line, f[1])) return;
 
   const FixGuard guard(s_);
 
@@ -304,6 +331,9 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
   // receiver's date and time; the date always comes from the PC.
   zone_.Follow(guard, f[1], f[9], f[2] == "A", clock_);
   const NmeaLocalTime local = ReadNmeaLocalTime(f[1], s_.TimeZoneBias);
+  // The day track takes the first sentence of each second.
+  const bool newSecond =
+      local.Hour != s_.GpsHour || local.Min != s_.GpsMin || local.Sec != s_.GpsSec;
   s_.GpsHour = local.Hour;
   s_.GpsMin = local.Min;
   s_.GpsSec = local.Sec;
@@ -322,46 +352,49 @@ void SentenceProcessor::ProcessRmc(std::string_view line) {
   }
   const Timestamp now = clock_.Now();
 
-  s_.FixValid = f[2] == "A";
-
-  // Signed coordinates; an empty field keeps the previous value and hemisphere.
-  // So does one beyond a pole or the date line, which only a damaged line holds.
+  // A position is both coordinates or none: one that is empty, not a number or
+  // off the globe leaves the position and its hemispheres as they were, and a
+  // fix without a position is no valid fix, so that it makes no step and is
+  // recorded nowhere. One damaged line would otherwise step to the equator or
+  // Greenwich and back, thousands of kilometres on every meter.
   Extended lat = 0;
   Extended lon = 0;
-  if (const Extended deg = FieldDegrees(f[3]); !f[3].empty() && std::fabs(deg) <= 90) {
-    lat = deg;
-    AssignIfChanged(s_.GpsNs, f[4]);
-    if (s_.GpsNs != "N") lat = -lat;
+  const bool placed = FieldCoordinate(f[3], f[4], 'N', kMaxLatitude, lat) &&
+                      FieldCoordinate(f[5], f[6], 'E', kMaxLongitude, lon);
+  if (placed) {
     s_.GpsLat = lat;
-  }
-  if (const Extended deg = FieldDegrees(f[5]); !f[5].empty() && std::fabs(deg) <= 180) {
-    lon = deg;
-    AssignIfChanged(s_.GpsEw, f[6]);
-    if (s_.GpsEw != "E") lon = -lon;
     s_.GpsLon = lon;
+    AssignIfChanged(s_.GpsNs, f[4]);
+    AssignIfChanged(s_.GpsEw, f[6]);
   }
+  s_.FixValid = placed && f[2] == "A";
 
   KeepCurPos(now);
 
   s_.GpsSpeed = ReadNumber(f[7]) * kKmhPerKnot;
-  if (s_.GpsSpeed < kStandstillKmh) s_.GpsSpeed = 0;
+  if (s_.GpsSpeed < kStandstillKmh || s_.GpsSpeed > kMaxSpeedKmh) s_.GpsSpeed = 0;
   s_.GpsHeading = ReadNumber(f[8]);
+  if (!(s_.GpsHeading >= 0 && s_.GpsHeading <= kMaxHeading)) s_.GpsHeading = 0;
   const std::string_view mode = f.Count() > 12 ? f[12] : f[11];
   AssignIfChanged(s_.GpsMode, mode.substr(0, 1));
 
   s_.StepDist = 0;
   if (s_.FirstFix) {
-    // The first sentence only sets up the geometry: no distance, no event.
+    // The first sentence only sets up the geometry: no distance, no event. Only
+    // a valid fix sets up the fix position: the position of a "V" is an old one
+    // the receiver remembers, and the first valid fix would step from it.
     s_.FirstFix = false;
     s_.FixTime = s_.PrevFixTime = now;
-    s_.FixLat = s_.PrevFixLat = lat;
-    s_.FixLon = s_.PrevFixLon = lon;
+    if (s_.FixValid) {
+      s_.FixLat = s_.PrevFixLat = lat;
+      s_.FixLon = s_.PrevFixLon = lon;
+    }
     return;
   }
   s_.PrevFixTime = s_.FixTime;
   s_.FixTime = now;
-  UpdateFix(guard, lat, lon, now);
-  rec_.SampleDayTrack(guard, now);
+  UpdateFix(guard, s_.GpsLat, s_.GpsLon, now);
+  if (newSecond) rec_.SampleDayTrack(guard, now);
   s_.NewFix = true;
 }
 
@@ -419,16 +452,20 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
 
 // $GPGGA,hhmmss.sss,ddmm.mmmm,N,dddmm.mmmm,E,q,sats,hdop,alt,M,geoid,M,age,ref*hh
 //   0    1          2         3 4          5 6 7    8    9   10 11   12 13  14
-void SentenceProcessor::ProcessGga(std::string_view line) {
-  const FieldSplit f(line);
+// Any GNSS talker in place of GP.
+void SentenceProcessor::ProcessGga(std::string_view line, const FieldSplit& f) {
   if (f.Count() < 14) return;
+  if (ggaEpoch_.IsCopy(line, f[1])) return;
   const FixGuard guard(s_);
   long long n = 0;
   if (!ReadInteger(f[7], n) || n > 2147483647LL) n = 6;
   if (n > 4) s_.GpsSats = static_cast<Integer>(n);
   if (!f[9].empty()) {
-    s_.GpsAlt = ReadNumber(f[9]);
-    s_.GpsAltNew = true;
+    const Extended alt = ReadNumber(f[9]);
+    if (std::fabs(alt) <= kMaxAltitudeM) {
+      s_.GpsAlt = alt;
+      s_.GpsAltNew = true;
+    }
   }
 }
 

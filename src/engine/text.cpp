@@ -135,19 +135,52 @@ FieldSplit::FieldSplit(std::string_view line, char delim) : base_(line.data()) {
     start = at + 1;
   };
   uint32_t i = 0;
+  uint64_t sum = 0;
+  uint64_t odd = 0;  // top bits: a byte outside printable ASCII
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
   if constexpr (std::endian::native == std::endian::little) {
     // Eight bytes at a time: after an XOR with the delimiter in every byte, the
     // delimiters are the zero bytes, and this marks exactly those (no carry
     // crosses a byte) with their top bit, lowest address lowest.
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    const uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(delim);
+    const uint64_t pattern = kOnes * static_cast<unsigned char>(delim);
     for (; size - i >= 8; i += 8) {
       uint64_t w;
       std::memcpy(&w, begin + i, sizeof w);
+      // Grouping does not change a XOR. A byte below 0x20 wraps to 0xE0 or
+      // more when 0x20 is taken off, one of 0x7F reaches 0x80 when 1 is added,
+      // one of 0x80 or more has its top bit; the borrows and carries that cross
+      // into the next byte start only at such a byte.
+      sum ^= w;
+      odd |= (w - kOnes * 0x20) | (w + kOnes) | w;
       w ^= pattern;
       for (uint64_t hits = ~(((w & kLow7) + kLow7) | w | kLow7); hits != 0; hits &= hits - 1) {
         cut(i + static_cast<uint32_t>(std::countr_zero(hits)) / 8);
       }
+    }
+    // The last bytes from a word that overlaps the one before; the XOR takes
+    // only their new part, which sits at the top.
+    if (i < size && size >= 8) {
+      uint64_t w;
+      std::memcpy(&w, begin + size - 8, sizeof w);
+      sum ^= w >> (8 * (8 - (size - i)));
+      odd |= (w - kOnes * 0x20) | (w + kOnes) | w;
+    } else {
+      for (uint32_t k = i; k < size; ++k) {
+        const auto c = static_cast<unsigned char>(begin[k]);
+        sum ^= c;
+        if (c < 0x20 || c > 0x7E) odd |= kHigh;
+      }
+    }
+    sum ^= sum >> 32;
+    sum ^= sum >> 16;
+    sum ^= sum >> 8;
+  } else {
+    for (uint32_t k = 0; k < size; ++k) {
+      const auto c = static_cast<unsigned char>(begin[k]);
+      sum ^= c;
+      if (c < 0x20 || c > 0x7E) odd |= kHigh;
     }
   }
   for (; i < size; ++i) {
@@ -156,6 +189,8 @@ FieldSplit::FieldSplit(std::string_view line, char delim) : base_(line.data()) {
   if (stored < kMaxFields) spans_[stored++] = {start, size - start};
   stored_ = stored;
   count_ = count + 1;
+  xor_ = static_cast<uint8_t>(sum);
+  printable_ = (odd & kHigh) == 0 && size == line.size();
 }
 
 namespace {
@@ -225,7 +260,12 @@ std::size_t FormatFixed(char* buf, std::size_t size, Extended value, int decimal
   if (size == 0) return 0;
   if (!std::isfinite(value)) value = 0;
   if (const std::size_t n = FastFixed(buf, size, value, decimals); n > 0) return n;
-  const auto res = std::to_chars(buf, buf + size - 1, value, std::chars_format::fixed, decimals);
+  // No figure comes near this; only a damaged value does, and an Extended runs
+  // to 4,933 digits. Written with an exponent it stays a few characters long,
+  // so that no line made from it grows past what a reader can take.
+  const auto format =
+      std::fabs(value) < kLongestFixed ? std::chars_format::fixed : std::chars_format::scientific;
+  const auto res = std::to_chars(buf, buf + size - 1, value, format, decimals);
   if (res.ec != std::errc()) {
     buf[0] = '\0';
     return 0;
@@ -243,14 +283,15 @@ std::string FixedString(Extended value, int decimals) {
 namespace {
 
 void AppendFixed(std::string& out, Extended value, int decimals) {
+  if (decimals < 0) decimals = 6;  // as printf takes a negative precision
   char buf[96];
   std::size_t n = FormatFixed(buf, sizeof buf, value, decimals);
   if (n > 0 || value == 0) {
     out.append(buf, n);
     return;
   }
-  // Only absurd magnitudes get here; extended values reach about 1e4932.
-  std::string big(5100, '\0');
+  // Only a precision beyond any format of ours gets here.
+  std::string big(static_cast<std::size_t>(decimals) + 64, '\0');
   n = FormatFixed(big.data(), big.size(), value, decimals);
   out.append(big.data(), n);
 }

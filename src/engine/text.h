@@ -35,6 +35,11 @@ class FieldSplit {
 
   FieldSplit(std::string_view line, char delim = ',');
   std::size_t Count() const { return count_; }
+  // Found in the same pass over the line, for a sentence's checksum and byte
+  // check: the XOR of every byte of the line, and whether each of them is
+  // printable ASCII (0x20 to 0x7E).
+  uint8_t Xor() const { return xor_; }
+  bool Printable() const { return printable_; }
   // Field i, or empty text when i is past the stored fields.
   std::string_view operator[](std::size_t i) const {
     return i < stored_ && i < kMaxFields
@@ -53,10 +58,15 @@ class FieldSplit {
   Span spans_[kMaxFields];
   std::size_t stored_ = 0;
   std::size_t count_ = 0;
+  uint8_t xor_ = 0;
+  bool printable_ = true;
 };
 
-// printf-style "%.Nf" with "." as the decimal point regardless of locale.
-// Writes into buf (NUL-terminated) and returns the number of characters.
+// printf-style "%.Nf" with "." as the decimal point regardless of locale;
+// from kLongestFixed on, "%.Ne" ("1.000e+4900"), so that a damaged value never
+// makes thousands of digits. Writes into buf (NUL-terminated) and returns the
+// number of characters.
+constexpr Extended kLongestFixed = 1e21L;
 std::size_t FormatFixed(char* buf, std::size_t size, Extended value, int decimals);
 std::string FixedString(Extended value, int decimals);
 

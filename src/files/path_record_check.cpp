@@ -24,7 +24,19 @@ constexpr Extended kLongestTripKm = 1000000;
 }  // namespace
 
 bool PlausiblePosition(Extended lat, Extended lon) {
-  return Within(lat, -kMaxLat, kMaxLat) && Within(lon, -kMaxLon, kMaxLon);
+  return PlausibleLatitude(lat) && PlausibleLongitude(lon);
+}
+
+bool PlausibleLatitude(Extended lat) {
+  return Within(lat, -kMaxLat, kMaxLat);
+}
+
+bool PlausibleLongitude(Extended lon) {
+  return Within(lon, -kMaxLon, kMaxLon);
+}
+
+bool PlausibleSpeed(Extended kmh) {
+  return Within(kmh, 0, kFastestKmh);
 }
 
 unsigned ImplausibleFields(const PathRecord& r) {
@@ -35,10 +47,10 @@ unsigned ImplausibleFields(const PathRecord& r) {
               kLongestSpanDays * kSecondsPerDay)) {
     bad |= kRecordElapsedSeconds;
   }
-  if (!Within(r.Lat, -kMaxLat, kMaxLat)) bad |= kRecordLat;
-  if (!Within(r.Lon, -kMaxLon, kMaxLon)) bad |= kRecordLon;
+  if (!PlausibleLatitude(r.Lat)) bad |= kRecordLat;
+  if (!PlausibleLongitude(r.Lon)) bad |= kRecordLon;
   if (!Within(r.Alt, kAltitudeLow, kAltitudeHigh)) bad |= kRecordAlt;
-  if (!Within(r.Speed, 0, kFastestKmh)) bad |= kRecordSpeed;
+  if (!PlausibleSpeed(r.Speed)) bad |= kRecordSpeed;
   if (!Within(r.Course, -kCourseLimit, kCourseLimit)) bad |= kRecordCourse;
   if (!Within(r.Trip, -kLongestTripKm, kLongestTripKm)) bad |= kRecordTrip;
   return bad;

@@ -27,5 +27,9 @@ unsigned ImplausibleFields(const PathRecord& r);
 // A position on the earth: latitude within ±90 and longitude within ±180
 // degrees (false for values that are not finite).
 bool PlausiblePosition(Extended lat, Extended lon);
+bool PlausibleLatitude(Extended lat);
+bool PlausibleLongitude(Extended lon);
+// A speed a car drives: 0 to 2,000 km/h.
+bool PlausibleSpeed(Extended kmh);
 
 }  // namespace ordax

@@ -6,9 +6,9 @@
 
 namespace ordax {
 
-// What the list box ListBoxGpsText on the GPS page shows: the newest nine "$GP"
-// lines, newest on top. The window copies Lines() into the box and, when
-// ScrollToTop() says so, scrolls it to the top.
+// What the list box ListBoxGpsText on the GPS page shows: the newest nine lines
+// of the GNSS talkers ("$GP", "$GN", ...), newest on top. The window copies Lines() into the box
+// and, when ScrollToTop() says so, scrolls it to the top.
 class GpsLineList {
  public:
   static constexpr std::size_t kMaxLines = 9;

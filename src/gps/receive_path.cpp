@@ -1,5 +1,7 @@
 #include "gps/receive_path.h"
 
+#include "engine/nmea_line.h"
+
 namespace ordax {
 
 void ReceivePath::Receive(const char* bytes, std::size_t count) {
@@ -20,7 +22,7 @@ void ReceivePath::SetRxPause(bool pause) {
 void ReceivePath::Dispatch(std::string_view line) {
   if (line.substr(0, 5) == "$PMTK") {
     if (mtkSink_) mtkSink_(line);
-  } else if (line.substr(0, 3) == "$GP") {
+  } else if (IsGnssLine(line)) {
     lastGpsLine_.assign(line);
     if (display_ && mainThread_) {
       mainThread_->RunAndWait([this] {

@@ -13,9 +13,10 @@
 namespace ordax {
 
 // What the receive thread does with the bytes it reads: assembles lines and
-// dispatches them. "$PMTK" lines go to the reply parser; "$GP" lines become
-// LastGpsLine, are shown on the main thread (which the thread waits for) and
-// then go to the sentence sink on this thread; every other line is dropped.
+// dispatches them. "$PMTK" lines go to the reply parser; the lines of the GNSS
+// talkers ("$GP", "$GN", ...: engine/nmea_line.h) become LastGpsLine, are shown
+// on the main thread (which the thread waits for) and then go to the sentence
+// sink on this thread; every other line is dropped.
 //
 // While RxPause is raised every byte is discarded, and with it the line being
 // gathered, whose bytes are now lost. Raising the pause also waits for a

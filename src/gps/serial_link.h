@@ -50,7 +50,7 @@ class SerialLink {
   SerialLink(MainThread& mainThread, PortScan scan);
   ~SerialLink();
 
-  // "$GP" lines, on the receive thread (the app binds SentenceProcessor::ProcessSentence).
+  // GNSS talkers' lines, on the receive thread (the app binds SentenceProcessor::ProcessSentence).
   void SetSentenceSink(SentenceSink sink);
   // Shows LastGpsLine, on the main thread while the receive thread waits.
   void SetDisplay(Display display);

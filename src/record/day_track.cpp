@@ -11,12 +11,20 @@ void SampleDayTrack(const RallyData& s, DayTrack& track, Timestamp now) {
   if (track.DayTrackCount >= DayTrack::kSize) return;
   if (!s.FixValid) return;
   if (s.GpsLat == 0 && s.GpsLon == 0) return;
-  // Only the sentence on the whole second, so a 5 Hz receiver gives one a second.
-  if (s.GpsSecFrac > 0) return;
 
+  // A second that is not later than the last record's (a receiver repeating a
+  // second or stepping back) adds nothing, so the records stay in time order
+  // and the day's budget is not spent twice. A time of day more than half a
+  // day back is the next day, whatever the PC's date says about it.
   const auto n = static_cast<std::size_t>(track.DayTrackCount);
+  const Timestamp time = AtTimeOfDay(now, s.GpsHour, s.GpsMin, s.GpsSec, 0);
+  const int second = (s.GpsHour * 60 + s.GpsMin) * 60 + s.GpsSec;
+  if (n > 0 && !(time > track.Records[n - 1].Time) &&
+      track.DayTrackLastSecond - second <= DayTrack::kHalfDaySeconds) {
+    return;
+  }
   PathRecord& r = track.Records[n];
-  r.Time = AtTimeOfDay(now, s.GpsHour, s.GpsMin, s.GpsSec, 0);
+  r.Time = time;
   if (n == 0) {
     r.ElapsedDays = 0;
     r.ElapsedSeconds = 0;
@@ -38,6 +46,7 @@ void SampleDayTrack(const RallyData& s, DayTrack& track, Timestamp now) {
   r.Sats = s.GpsSats;
   track.DayTrackPrevLat = s.GpsLat;
   track.DayTrackPrevLon = s.GpsLon;
+  track.DayTrackLastSecond = second;
   track.DayTrackCount = static_cast<Integer>(n + 1);
 }
 

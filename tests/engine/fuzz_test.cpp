@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <random>
@@ -123,6 +124,17 @@ class FuzzTest : public testing::EngineTest {
     ASSERT_EQ(s.GpsTime, static_cast<Extended>(s.GpsHour) * 3600 +
                              static_cast<Extended>(s.GpsMin) * 60 + s.GpsSec + s.GpsSecFrac)
         << line;
+    // What a receiver on the road can give, whatever the line held.
+    ASSERT_TRUE(std::fabs(s.GpsLat) <= 90 && std::fabs(s.GpsLon) <= 180) << line;
+    ASSERT_TRUE(std::fabs(s.FixLat) <= 90 && std::fabs(s.FixLon) <= 180) << line;
+    ASSERT_TRUE(s.GpsSpeed >= 0 && s.GpsSpeed <= 2000) << line;
+    ASSERT_TRUE(s.GpsHeading >= 0 && s.GpsHeading <= 360) << line;
+    ASSERT_LE(std::fabs(s.GpsAlt), 100000) << line;
+  }
+
+  // No log line made from a number grows long, whatever came in.
+  void TearDown() override {
+    for (const std::string& l : log.Lines()) EXPECT_LE(l.size(), 400u) << l.substr(0, 80);
   }
 
   // What the main thread does between sentences: buttons, the direction, the

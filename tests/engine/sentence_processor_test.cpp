@@ -176,6 +176,14 @@ TEST(DamagedLines, WrongChecksumsAreDroppedAndCoordinatesOffTheGlobeTakenAsEmpty
   auto withPosition = [](const char* position) {
     return Checksummed(std::string("GPRMC,100002.000,A,") + position + ",30.0,0.0,200511,,,A");
   };
+  // `bytes` put into the latitude: a pair of equal bytes leaves the XOR and so
+  // the checksum as it was; otherwise the checksum is made to fit.
+  auto withBytes = [&](std::string_view bytes, bool keepChecksum) {
+    std::string line = good;
+    line.insert(line.find("3530.02") + 7, bytes);
+    return keepChecksum ? line : Checksummed(line.substr(1, line.rfind('*') - 1));
+  };
+  using namespace std::string_view_literals;
 
   struct Case {
     const char* what;
@@ -196,6 +204,15 @@ TEST(DamagedLines, WrongChecksumsAreDroppedAndCoordinatesOffTheGlobeTakenAsEmpty
       {"longitude 200", withPosition("3530.0200,N,20000.0000,W"), withPosition("3530.0200,N,,W")},
       {"latitude -100.67", withPosition("-10040.2000,N,13615.0000,E"),
        withPosition(",N,13615.0000,E")},
+      {"NUL bytes, the checksum right", withBytes("\0\0"sv, true), ""},
+      {"NUL bytes without a checksum", withBytes("\0\0"sv, true).substr(0, good.rfind('*') + 2),
+       ""},
+      {"bytes with the top bit, the checksum right", withBytes("\x80\x80", true), ""},
+      {"a byte 0xFF", withBytes("\xff", false), ""},
+      {"a control byte", withBytes("\x01", false), ""},
+      {"a DEL byte", withBytes("\x7f", false), ""},
+      {"a tab inside", withBytes("\t", false), ""},
+      {"a CR inside", withBytes("\r", false), ""},
   };
   const std::string before = Snapshot(DamagedLineDrive().s);
   for (const Case& c : cases) {

@@ -144,6 +144,32 @@ TEST(FieldSplit, CutsAtEveryDelimiterWhereverItFallsAndAtNothingElse) {
   }
 }
 
+// The XOR and the byte check ride on the split's pass, eight bytes at a time
+// with an overlapping last word: every length, and a bad byte at every place.
+TEST(FieldSplit, XorAndPrintableCoverEveryByteOfTheLine) {
+  for (std::size_t len = 0; len <= 40; ++len) {
+    std::string line;
+    for (std::size_t k = 0; k < len; ++k) line.push_back(static_cast<char>(' ' + (k * 7) % 95));
+    uint8_t sum = 0;
+    for (char c : line) sum = static_cast<uint8_t>(sum ^ static_cast<uint8_t>(c));
+    const FieldSplit f(line);
+    EXPECT_EQ(f.Xor(), sum) << len;
+    EXPECT_TRUE(f.Printable()) << len;
+    for (std::size_t at = 0; at < len; ++at) {
+      for (const char bad : {'\0', '\x1f', '\x7f', '\x80', '\xff'}) {
+        std::string damaged = line;
+        damaged[at] = bad;
+        EXPECT_FALSE(FieldSplit(damaged).Printable()) << len << " at " << at << " " << int(bad);
+      }
+      for (const char good : {' ', '~'}) {
+        std::string edge = line;
+        edge[at] = good;
+        EXPECT_TRUE(FieldSplit(edge).Printable()) << len << " at " << at;
+      }
+    }
+  }
+}
+
 TEST(Format, PrintfConventionsWithPointWhateverTheLocale) {
   const char* old = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   EXPECT_EQ(Format("%.2d:%.2d:%.2d.%d", 9, 5, 0, 3), "09:05:00.3");
@@ -156,6 +182,20 @@ TEST(Format, PrintfConventionsWithPointWhateverTheLocale) {
   EXPECT_EQ(Format("100%%"), "100%");
   EXPECT_EQ(FixedString(45.94L, 1), "45.9");
   if (old != nullptr) std::setlocale(LC_NUMERIC, "C");
+}
+
+// No figure comes near 1e21; a damaged value may run to 4,933 digits, and
+// every line made from it would carry them.
+TEST(Format, NumbersOfImpossibleSizeTakeAnExponent) {
+  EXPECT_EQ(Format("%.3fkm", 1e4900L), "1.000e+4900km");
+  EXPECT_EQ(Format("%.1f", -1.18e4932L), "-1.2e+4932");
+  EXPECT_EQ(Format("%.2f", 1e21L), "1.00e+21");
+  EXPECT_EQ(Format("%.0f", 5e20L), "500000000000000000000");
+  EXPECT_EQ(FixedString(-1e300L, 7), "-1.0000000e+300");
+  EXPECT_EQ(Format("%.*f", -1, 0.5L), "0.500000") << "a negative precision, as printf";
+  char buf[24];
+  EXPECT_EQ(FormatFixed(buf, sizeof buf, 1e4000L, 9), 17u);
+  EXPECT_STREQ(buf, "1.000000000e+4000");
 }
 
 template <class... Args>

@@ -58,6 +58,16 @@ TEST(FeedWindow, ShowsTheNewestRecordsOnTopAndFollowsANewBlock) {
   ASSERT_EQ(table->rowCount(), 1);
   EXPECT_EQ(Cell(table, 0, 0), "11:00:00");
   EXPECT_EQ(status->text().toStdString(), name + ": 1 records, next slot 1, last written 11:00");
+
+  // A value no drive gives, from a damaged block: marked, in red.
+  next.Append(test::FeedAt(11, 0, 3, 1.18e4932L, 138.0L, 1e300L, 0));
+  window.PollNow();
+  ASSERT_EQ(table->rowCount(), 2);
+  EXPECT_EQ(Cell(table, 0, 1), "corrupt");
+  EXPECT_EQ(Cell(table, 0, 2), "138.0000000");
+  EXPECT_EQ(Cell(table, 0, 3), "corrupt");
+  EXPECT_EQ(table->item(0, 1)->foreground().color(), QColor(Qt::red));
+  window.grab();  // the plot leaves the record out
 }
 
 }  // namespace

@@ -34,15 +34,19 @@ class ReceivePathTest : public testing::Test {
   std::vector<std::string> events;
 };
 
-TEST_F(ReceivePathTest, DispatchesByTalkerShowingEachGpLineBeforeProcessingIt) {
-  Feed("$PMTK001,300,3*33\r\n$GPGSV,1,1,00*79\r\n$GLGSV,1,1,00*65\r\n$GNRMC,1*00\r\n$PSRF1\r\n");
+TEST_F(ReceivePathTest, DispatchesByTalkerShowingEachGnssLineBeforeProcessingIt) {
+  Feed(
+      "$PMTK001,300,3*33\r\n$GPGSV,1,1,00*79\r\n$GLGSV,1,1,00*65\r\n$GNRMC,1*00\r\n$PSRF1\r\n"
+      "$BDGSA,1\r\n$IIRMC,1\r\n$GXRMC,1\r\n");
   const std::vector<std::string> expected = {
-      "mtk $PMTK001,300,3*33",
-      "show $GPGSV,1,1,00*79",
-      "process $GPGSV,1,1,00*79",
+      "mtk $PMTK001,300,3*33",    "show $GPGSV,1,1,00*79",
+      "process $GPGSV,1,1,00*79", "show $GLGSV,1,1,00*65",
+      "process $GLGSV,1,1,00*65", "show $GNRMC,1*00",
+      "process $GNRMC,1*00",      "show $BDGSA,1",
+      "process $BDGSA,1",
   };
   EXPECT_EQ(events, expected);
-  EXPECT_EQ(path.LastGpsLine(), "$GPGSV,1,1,00*79");
+  EXPECT_EQ(path.LastGpsLine(), "$BDGSA,1");
 }
 
 TEST_F(ReceivePathTest, BytesReadWhilePausedAreDiscardedWithTheLineTheyCut) {

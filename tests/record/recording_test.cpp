@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "record/day_track.h"
 #include "record/mark_ring.h"
@@ -87,7 +88,7 @@ TEST(PathBuffers, FullPathKeepsItsFirstPointsAndTheFinishReplacesTheLast) {
 class DayTrackTest : public ::testing::Test {
  protected:
   void Sample(int hour, int min, int sec, long double frac, long double lat, long double lon,
-              bool valid = true) {
+              bool valid = true, Timestamp now = kDay + 0.75) {
     s.GpsHour = static_cast<Word>(hour);
     s.GpsMin = static_cast<Word>(min);
     s.GpsSec = static_cast<Word>(sec);
@@ -95,7 +96,14 @@ class DayTrackTest : public ::testing::Test {
     s.GpsLat = lat;
     s.GpsLon = lon;
     s.FixValid = valid;
-    SampleDayTrack(s, track, kDay + 0.75);
+    SampleDayTrack(s, track, now);
+  }
+  std::vector<Timestamp> Times() const {
+    std::vector<Timestamp> t;
+    for (int k = 0; k < track.DayTrackCount; ++k) {
+      t.push_back(track.Records[static_cast<std::size_t>(k)].Time);
+    }
+    return t;
   }
   RallyState s;
   DayTrack track;
@@ -112,6 +120,45 @@ TEST_F(DayTrackTest, OneRecordPerWholeSecondOfValidPlacedFixes) {
   EXPECT_EQ(r.ElapsedDays, 0);
   EXPECT_EQ(r.ElapsedSeconds, 0);
   EXPECT_EQ(r.Trip, 0);
+}
+
+// A receiver that repeats a second or steps back, as some do around a date
+// jump, adds no record out of order and spends none of the day's budget.
+TEST_F(DayTrackTest, ARecordNotLaterThanTheLastIsNotAdded) {
+  const int seconds[] = {0, 1, 1, 0, -1, 2, 2, 3, -3600, 4};
+  for (const int sec : seconds) {
+    const int t = 36000 + sec;
+    Sample(t / 3600, t / 60 % 60, t % 60, 0, 35.5, 136.25 + sec * 1e-5L);
+  }
+  std::vector<Timestamp> expected;
+  for (const int sec : {0, 1, 2, 3, 4}) {
+    expected.push_back(EncodeDateTime({2011, 5, 14, 10, 0, sec, 0}));
+  }
+  EXPECT_EQ(Times(), expected);
+  EXPECT_EXT_NEAR(track.Records[4].Trip, track.Records[3].Trip + 0.0009L, 0.0001L)
+      << "the distance steps from the last record";
+}
+
+// At midnight the date moves on, whichever side of the GPS clock the PC clock
+// runs: every second is recorded.
+TEST_F(DayTrackTest, MidnightIsRecordedWhateverThePcClockSays) {
+  const Timestamp next = kDay + 1;
+  struct Case {
+    const char* what;
+    Timestamp dates[4];  // the PC date at 23:59:58, 23:59:59, 00:00:00, 00:00:01
+  } cases[] = {
+      {"PC date moves with the GPS clock", {kDay, kDay, next, next}},
+      {"PC clock behind", {kDay, kDay, kDay, next}},
+      {"PC clock ahead", {kDay, next, next, next}},
+  };
+  for (const Case& c : cases) {
+    track = DayTrack();
+    const int times[][3] = {{23, 59, 58}, {23, 59, 59}, {0, 0, 0}, {0, 0, 1}};
+    for (int k = 0; k < 4; ++k) {
+      Sample(times[k][0], times[k][1], times[k][2], 0, 35.5, 136.25, true, c.dates[k] + 0.5);
+    }
+    EXPECT_EQ(track.DayTrackCount, 4) << c.what;
+  }
 }
 
 TEST_F(DayTrackTest, DistanceAndElapsedTimeAccumulate) {

@@ -109,6 +109,67 @@ TEST(LineReader, SourceFailureEndsTheLines) {
   EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{"a", "<failed>"}));
 }
 
+// Every line the reader gives, up to the end.
+std::vector<std::string> ReadAll(SentenceReader& reader) {
+  std::vector<std::string> got;
+  for (;;) {
+    std::string_view line;
+    switch (reader.Next(line)) {
+      case SentenceReader::Result::Line:
+        got.emplace_back(line);
+        continue;
+      case SentenceReader::Result::End:
+        return got;
+      case SentenceReader::Result::Failed:
+        got.emplace_back("<failed>");
+        return got;
+    }
+  }
+}
+
+TEST(SentenceReader, CutsAsTheReceivePathCutsTheReceiversBytes) {
+  const std::string longest = "$" + std::string(kMax - 1, 'a');
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+    std::size_t lfOnly;
+  } cases[] = {
+      {"", {}, 0},
+      {"$A\r\n$B\r", {"$A", "$B"}, 0},
+      {"$A\r\r\n", {"$A", ""}, 0},
+      {"$A\n$B\r\n", {"$B"}, 1},
+      {"$A\n$B\n", {}, 2},
+      {"x\n\n$A\r\n", {"$A"}, 0},
+      {"junk$A\r\n", {"$A"}, 0},
+      {"# c\r\n$A\r\n", {"# c", "$A"}, 0},
+      {"# $A\r\n", {"$A"}, 0},
+      {"$A,1$B,2\r\n", {"$B,2"}, 0},
+      {"$A", {}, 0},
+      {longest + "\r\n" + longest + "\r", {longest, longest}, 0},
+      {longest + "b\r\n$C\r\n", {"$C"}, 0},
+      {longest + "b\n\r\n$C\r\n", {"$C"}, 0},
+      {std::string(5 * SentenceReader::kBlockSize, 'z') + "\r$D\r\n", {"$D"}, 0},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{4093}, c.text.size() + 1}) {
+      if (piece == 1 && c.text.size() > 100000) continue;
+      SentenceReader reader(Pieces(c.text, piece));
+      EXPECT_EQ(ReadAll(reader), c.lines) << "pieces of " << piece << ": " << c.text.substr(0, 20);
+      EXPECT_EQ(reader.LfOnlySentences(), c.lfOnly) << c.text.substr(0, 20);
+    }
+  }
+}
+
+TEST(SentenceReader, SourceFailureEndsTheLines) {
+  int calls = 0;
+  SentenceReader reader([&](char* buf, std::size_t) -> std::ptrdiff_t {
+    if (calls++ > 0) return -1;
+    std::memcpy(buf, "$a\r$b", 6);
+    return 6;
+  });
+  EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{"$a", "<failed>"}));
+}
+
 TEST(ReadRawLines, NamesTheLineThatIsTooLong) {
   const std::string path =
       testing::WriteTemp("long_line.txt", {"10:00:00 mark", std::string(kMax + 1, 'x')});

@@ -229,14 +229,15 @@ TEST(Replay, DateMovesOnAtLocalMidnightForSentencesAndActions) {
   EXPECT_EQ(r.err, "");
 }
 
-TEST(Replay, OnlyGpLinesGoInAndTraceFollowsEachRmc) {
-  // LF ends, comments, another talker and a sentence that leaves the clock alone.
+TEST(Replay, OnlyGnssLinesGoInAndTraceFollowsEachRmc) {
+  // Comments, another talker, a line without "$" and a sentence that leaves the
+  // clock alone; the second fix comes as $GNRMC.
+  std::string gn = Rmc("010001.500", 35.501L, 136.25L);
+  gn = testing::Sentence("GN" + gn.substr(3, gn.rfind('*') - 3));
   const std::string nmea =
       WriteTemp("mixed.nmea",
-                {"# header", Rmc("010000.000", 35.5L, 136.25L), "$GNRMC,010001.000,A,3531.000,N",
-                 "$GPGSV,3,1,12", "#$GPRMC,010002.000", Rmc("010001.500", 35.501L, 136.25L),
-                 "garbage", Gga("010001.500", 77)},
-                "\n");
+                {"# header", Rmc("010000.000", 35.5L, 136.25L), "$IIRMC,010001.000,A,3531.000,N",
+                 "$GPGSV,3,1,12", "# comment", gn, "garbage", Gga("010001.500", 77)});
   const Outcome r = RunWith({"--bias", "-540", "--date", "2024-05-18", "--trace",
                              "GpsSec,GpsSecFrac,FixValid,GpsAlt", nmea});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -244,8 +245,46 @@ TEST(Replay, OnlyGpLinesGoInAndTraceFollowsEachRmc) {
             "10:00:00.000 GpsSec=0 GpsSecFrac=0 FixValid=1 GpsAlt=0\n"
             "10:00:01.500 GpsSec=1 GpsSecFrac=0.5 FixValid=1 GpsAlt=0\n");
   EXPECT_EQ(r["GpsAlt"], "77");
-  EXPECT_EQ(r["DayTrackCount"], "0") << "no fix on a whole second after the first";
+  EXPECT_EQ(r["DayTrackCount"], "1") << "the first fix of 01:00:01";
   EXPECT_EXT_NEAR(r.Number("TcTrip"), 0.1111329L, 1e-6L);
+  EXPECT_EQ(r.err, "");
+}
+
+// The replay cuts the file's bytes as the car's receive path cuts the
+// receiver's: CR ends a line and LF is ignored, "$" starts one wherever it is.
+TEST(Replay, CutsLinesAsTheCarDoes) {
+  const std::vector<std::string> fixes = {Rmc("010000.000", 35.5L, 136.25L),
+                                          Rmc("010001.000", 35.501L, 136.25L),
+                                          Rmc("010002.000", 35.502L, 136.25L)};
+  struct Case {
+    const char* what;
+    std::string eol;
+    long double tcTrip;
+    std::string err;
+  } cases[] = {
+      {"CR LF", "\r\n", 0.2222658L, ""},
+      {"CR alone", "\r", 0.2222658L, ""},
+      {"CR CR LF", "\r\r\n", 0.2222658L, ""},
+      {"LF alone, which the car never completes", "\n", 0,
+       ": 3 sentences end in LF without CR; the car ends a line at CR and takes none of them\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string nmea = WriteTemp("eol.nmea", fixes, c.eol);
+    const Outcome r = RunWith({"--bias", "-540", "--date", "2024-05-18", nmea});
+    ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+    EXPECT_EXT_NEAR(r.Number("TcTrip"), c.tcTrip, 1e-6L) << c.what;
+    EXPECT_EQ(r.err, c.err.empty() ? "" : "ordax-replay: " + nmea + c.err) << c.what;
+  }
+
+  // A "$" starts a line even inside a comment, and the line it cuts short is
+  // dropped; what follows the "$" is taken, as the car would take it.
+  const std::string cut = fixes[1].substr(0, 30);
+  const std::string nmea =
+      WriteTemp("dollar.nmea", {fixes[0], "# the next fix: " + fixes[1], cut + fixes[2]});
+  const Outcome r = RunWith({"--bias", "-540", "--date", "2024-05-18", nmea});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EXT_NEAR(r.Number("TcTrip"), 0.2222658L, 1e-6L);
+  EXPECT_EQ(r["GpsSec"], "2");
 }
 
 TEST(Replay, LinesLongerThanAnySentenceAreDropped) {

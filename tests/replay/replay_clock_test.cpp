@@ -57,14 +57,18 @@ TEST(LocalMillisOfLine, AgreesWithTheSentenceProcessorOnCapturesAndGarbage) {
   }
 }
 
-TEST(IsClockLine, OnlyRmcAndGgaOfTheGpTalker) {
+TEST(IsClockLine, OnlyRmcAndGgaOfAGnssTalkerThatTheProcessorReads) {
   EXPECT_TRUE(IsClockLine("$GPRMC,1"));
   EXPECT_TRUE(IsClockLine("$GPGGA"));
-  EXPECT_FALSE(IsClockLine("$GNRMC,1"));
+  EXPECT_TRUE(IsClockLine("$GNRMC,1"));
+  EXPECT_TRUE(IsClockLine("$BDGGA,1"));
+  EXPECT_FALSE(IsClockLine("$IIRMC,1"));
   EXPECT_FALSE(IsClockLine("$GPGSV,1"));
   EXPECT_FALSE(IsClockLine("$GPRM"));
   EXPECT_TRUE(IsClockLine("$GPGGA,1*4b"));
+  EXPECT_TRUE(IsClockLine("$GPGGA,1*4b \t"));
   EXPECT_FALSE(IsClockLine("$GPGGA,1*4C"));
+  EXPECT_FALSE(IsClockLine(std::string("$GPGGA,\0\0001*4b", 13)));
 }
 
 TEST(DayTimeline, MovesOnADayOnlyWhenTheTimeStepsBackMoreThanTwelveHours) {

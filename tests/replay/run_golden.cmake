@@ -43,8 +43,14 @@ if(DRIVEGEN)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "ordax-drivegen failed (${rc}): ${err}")
     endif()
-    file(READ "${NMEA}.2" second)
-    file(APPEND "${NMEA}" "${second}")
+    # Byte for byte: file(READ) and file(APPEND) lose the CR of each CR LF,
+    # and the replay, like the car, takes no line that ends in LF alone.
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E cat "${NMEA}" "${NMEA}.2"
+                    OUTPUT_FILE "${NMEA}.both" RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "joining the two drives failed (${rc})")
+    endif()
+    file(RENAME "${NMEA}.both" "${NMEA}")
     file(REMOVE "${NMEA}.2")
   endif()
 endif()

@@ -1,6 +1,7 @@
 #include "feedview/feed_text.h"
 
 #include "engine/text.h"
+#include "files/path_record_check.h"
 
 namespace ordax {
 
@@ -12,11 +13,15 @@ FeedRecordText RecordText(const FeedRecord& r) {
   } else {
     t.Time = "--:--:--";
   }
-  t.Lat = FixedString(r.Lat, 7);
-  t.Lon = FixedString(r.Lon, 7);
-  t.Speed = FixedString(r.Speed, 1);
+  t.Lat = PlausibleLatitude(r.Lat) ? FixedString(r.Lat, 7) : kCorruptText;
+  t.Lon = PlausibleLongitude(r.Lon) ? FixedString(r.Lon, 7) : kCorruptText;
+  t.Speed = PlausibleSpeed(r.Speed) ? FixedString(r.Speed, 1) : kCorruptText;
   t.Phase = std::to_string(r.Phase);
   return t;
+}
+
+bool HoldsCorruptValue(const FeedRecord& r) {
+  return !PlausiblePosition(r.Lat, r.Lon) || !PlausibleSpeed(r.Speed);
 }
 
 std::string PhaseName(int32_t phase) {

@@ -8,7 +8,9 @@
 
 namespace ordax {
 
-// A record as the viewer's table and --dump show it.
+// A record as the viewer's table and --dump show it. A position or speed that
+// no drive gives comes from a damaged block and shows as "corrupt", as
+// ordax-dtb shows one: an Extended would otherwise print up to 4,933 digits.
 struct FeedRecordText {
   std::string Time;  // "hh:mm:ss", or "--:--:--" for a value no day has
   std::string Lat;   // degrees, 7 decimals
@@ -17,7 +19,11 @@ struct FeedRecordText {
   std::string Phase;  // the number
 };
 
+inline constexpr const char* kCorruptText = "corrupt";
+
 FeedRecordText RecordText(const FeedRecord& r);
+// True when the record holds a value that RecordText shows as corrupt.
+bool HoldsCorruptValue(const FeedRecord& r);
 
 // "liaison", "SS armed", "SS / recce", or the number of another value.
 std::string PhaseName(int32_t phase);

@@ -150,6 +150,7 @@ void FeedWindow::ShowRecords() {
       auto* item = new QTableWidgetItem(cells[col]);
       if (col >= 1 && col <= 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       if (col == 4) item->setForeground(PhaseColour(r.Phase));
+      if (cells[col] == kCorruptText) item->setForeground(Qt::red);
       table_->setItem(row, col, item);
     }
   }

@@ -48,6 +48,14 @@ int Dump(const std::string& name) {
     std::fprintf(stderr, "ordax-feedview: cannot write the output\n");
     return 1;
   }
+  std::size_t corrupt = 0;
+  for (const ordax::FeedRecord& r : follower.Track())
+    corrupt += ordax::HoldsCorruptValue(r) ? 1 : 0;
+  if (corrupt > 0) {
+    std::fprintf(stderr,
+                 "ordax-feedview: %s: %zu of %zu records hold corrupt values (marked \"%s\")\n",
+                 name.c_str(), corrupt, follower.Track().size(), ordax::kCorruptText);
+  }
   return 0;
 }
 

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "files/path_record_check.h"
+
 namespace ordax {
 
 namespace {
 
 bool Plausible(const FeedRecord& r) {
-  return std::isfinite(r.Lat) && std::isfinite(r.Lon) && std::fabs(r.Lat) <= 90 &&
-         std::fabs(r.Lon) <= 180;
+  return PlausiblePosition(r.Lat, r.Lon);
 }
 
 // Below this span (about 100 m) a track is drawn at this scale, so that a car

@@ -50,6 +50,32 @@ LineReader::Result LineReader::Finish(std::string_view& line) {
   return Result::Line;
 }
 
+SentenceReader::SentenceReader(Source source) : source_(std::move(source)), block_(kBlockSize) {}
+
+SentenceReader::Result SentenceReader::Next(std::string_view& line) {
+  for (;;) {
+    if (pos_ == end_) {
+      if (ended_) return Result::End;
+      const std::ptrdiff_t n = source_(block_.data(), block_.size());
+      if (n < 0) return Result::Failed;
+      ended_ = n == 0;
+      pos_ = 0;
+      end_ = static_cast<std::size_t>(n);
+      continue;
+    }
+    const char byte = block_[pos_++];
+    if (byte == '\n' && last_ != '\r' && assembler_.RxLen > 0 && assembler_.RxLine[0] == '$' &&
+        !assembler_.Skipping()) {
+      ++lfOnly_;
+    }
+    last_ = byte;
+    if (const auto done = assembler_.Feed(byte)) {
+      line = *done;
+      return Result::Line;
+    }
+  }
+}
+
 bool OpenInput(FileReader& file, const std::string& path, std::string& error) {
   switch (file.Open(path, error)) {
     case ReadResult::Ok:

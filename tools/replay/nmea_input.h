@@ -50,6 +50,42 @@ class LineReader {
   std::size_t lineNumber_ = 0;
 };
 
+// Cuts the NMEA input into lines exactly as the car's receive path cuts the
+// receiver's bytes, with the same LineAssembler: "$" starts a line (whatever
+// was gathered before is dropped), CR ends it, LF is ignored, and a line longer
+// than the line buffer is dropped whole. A log whose lines end CR CR LF, or
+// that the receiver cut short, so gives the figures the car gave; one whose
+// lines end in LF alone gives none, as it would give none in the car. Holds
+// one block of input whatever its length, so a pipe or a device reads as well
+// as a file.
+class SentenceReader {
+ public:
+  static constexpr std::size_t kBlockSize = LineReader::kBlockSize;
+
+  using Source = LineReader::Source;
+
+  enum class Result {
+    Line,    // `line` holds the next line, valid until the next call
+    End,     // no more lines; a last line without its CR is not one
+    Failed,  // the source failed
+  };
+
+  explicit SentenceReader(Source source);
+  Result Next(std::string_view& line);
+  // Sentences that ended in LF without a CR: the car completes none of them.
+  std::size_t LfOnlySentences() const { return lfOnly_; }
+
+ private:
+  Source source_;
+  std::vector<char> block_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+  LineAssembler assembler_;
+  char last_ = '\0';  // the byte before the one being fed
+  std::size_t lfOnly_ = 0;
+};
+
 // Opens an input file of the replay. False with "path: cannot open: reason"
 // or "path: reason" when it cannot be read.
 bool OpenInput(FileReader& file, const std::string& path, std::string& error);

@@ -108,8 +108,13 @@ int RunReplay(std::span<const std::string_view> args, std::ostream& out, std::os
   session->LoadDataFolder();
   if (errors.Count() > 0) return 2;  // a data file that exists but cannot be read
   std::string readError;
-  LineReader lines([&](char* buf, std::size_t size) { return nmea.Read(buf, size, readError); });
+  SentenceReader lines(
+      [&](char* buf, std::size_t size) { return nmea.Read(buf, size, readError); });
   if (!session->Run(lines, out)) errors.ShowError(readError);
+  if (lines.LfOnlySentences() > 0) {
+    err << "ordax-replay: " << options.NmeaFile << ": " << lines.LfOnlySentences()
+        << " sentences end in LF without CR; the car ends a line at CR and takes none of them\n";
+  }
 
   for (const Action& a : session->Pending()) {
     err << "ordax-replay: " << options.ActionsFile << ":" << a.Line << ": not run, the clock "

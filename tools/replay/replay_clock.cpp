@@ -2,15 +2,14 @@
 
 #include <cmath>
 
-#include "engine/nmea_checksum.h"
+#include "engine/nmea_line.h"
 #include "engine/nmea_time.h"
 #include "engine/text.h"
 
 namespace ordax {
 
 bool IsClockLine(std::string_view line) {
-  const std::string_view name = line.substr(0, 6);
-  return (name == "$GPRMC" || name == "$GPGGA") && !HasWrongChecksum(line);
+  return FixSentenceOf(line) != FixSentence::None && ReadableSentence(line).has_value();
 }
 
 int64_t LocalMillisOfLine(std::string_view line, Integer bias) {

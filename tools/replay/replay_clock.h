@@ -8,10 +8,10 @@
 
 namespace ordax {
 
-// True for the lines whose time field moves the simulated PC clock: $GPRMC and
-// $GPGGA, recognised by their first six characters as the sentence processor
-// does, and like it not with a wrong checksum, whose time may be as damaged as
-// the rest.
+// True for the lines whose time field moves the simulated PC clock: RMC and GGA
+// of a GNSS talker, recognised by their first six characters as the sentence
+// processor does, and like it not a line it drops (a wrong checksum, a byte
+// outside printable ASCII), whose time may be as damaged as the rest.
 bool IsClockLine(std::string_view line);
 
 // Local milliseconds of the day of a line's time field (field 1), converted as

@@ -20,10 +20,14 @@ constexpr std::string_view kUsage =
 Runs an NMEA file through the trip engine, headless, as the serial receive thread
 would feed it, and prints the rally state and the event log at the end.
 
-  NMEA_FILE       lines end in CR LF or LF; lines starting "#" are comments; every
-                  line starting "$GP" goes to the sentence processor, other lines
-                  are dropped, as are lines longer than 32768 characters. It is
-                  read as it runs, so a pipe or a device serves as well
+  NMEA_FILE       cut into lines as the car's receive path cuts the receiver's
+                  bytes: "$" starts a line, CR ends it, LF is ignored, a line
+                  longer than 32768 characters is dropped; so a sentence that
+                  ends in LF alone is not taken, as the car would not take it.
+                  Every line of a GNSS talker ("$GP", "$GN", "$GL", ...) goes to
+                  the sentence processor; other lines, "#" comments among them,
+                  are dropped. It is read as it runs, so a pipe or a device
+                  serves as well
   --bias MIN      time-zone bias in minutes, UTC = local time + bias, e.g. -540
                   for UTC+9. Default: the setting ORDAX_UTC_OFFSET when set, else
                   this machine's time zone (TZ) on DATE, summer time included,
@@ -44,7 +48,7 @@ would feed it, and prints the rally state and the event log at the end.
                   File names take their date and time from the simulated clock
   --csv           with --data: the CSV switch is on, so each stored path also
                   gets its CSV file
-  --trace F1,...  after each $GPRMC, print its local time "hh:mm:ss.sss" and the
+  --trace F1,...  after each RMC, print its local time "hh:mm:ss.sss" and the
                   named rally-state fields as Name=value
   --tick          the display refresh tick runs every 50 ms of the simulated PC
                   clock, from the first line's reading on, as the window runs it:
@@ -69,8 +73,8 @@ would feed it, and prints the rally state and the event log at the end.
                   run wrote into the data folder; instead of the state and log
   --state         with --summary: the state and log after the summary too
 
-The PC clock is simulated: at each $GPRMC or $GPGGA it reads DATE at the local
-time of the line's time field (UTC minus the bias, wrapped within the day, cut to
+The PC clock is simulated: at each RMC or GGA it reads DATE at the local time
+of the line's time field (UTC minus the bias, wrapped within the day, cut to
 milliseconds, as the sentence processor converts it) plus the latency; other
 lines leave it where it was, and before the first such line it reads 00:00:00 of
 DATE. The date moves on by one day whenever the local time steps back by more

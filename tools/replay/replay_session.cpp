@@ -6,6 +6,7 @@
 #include "commands/key_table.h"
 #include "commands/keypad_form.h"
 #include "commands/value_edits.h"
+#include "engine/nmea_line.h"
 #include "engine/requests.h"
 #include "replay/replay_clock.h"
 #include "replay/replay_output.h"
@@ -270,16 +271,14 @@ bool ReplaySession::HasNext() {
   while (lines_ != nullptr) {
     std::string_view line;
     switch (lines_->Next(line)) {
-      case LineReader::Result::Line:
+      case SentenceReader::Result::Line:
         pending_.assign(line);
         havePending_ = true;
         return true;
-      case LineReader::Result::TooLong:
-        break;  // no sentence is that long: dropped, as the receive path drops it
-      case LineReader::Result::End:
+      case SentenceReader::Result::End:
         lines_ = nullptr;
         break;
-      case LineReader::Result::Failed:
+      case SentenceReader::Result::Failed:
         readFailed_ = true;
         lines_ = nullptr;
         break;
@@ -293,7 +292,7 @@ void ReplaySession::FeedNext() {
   // Stays valid until the next read: a dialog held open below feeds on, and
   // then this line has been fed and is not looked at again.
   const std::string_view line = pending_;
-  if (line.substr(0, 3) != "$GP") {
+  if (!IsGnssLine(line)) {
     next_ = index + 1;
     havePending_ = false;
     return;
@@ -323,13 +322,13 @@ void ReplaySession::FeedNext() {
   session_.ProcessSentence(line);
   // Without the tick, what the next tick would do with a finished path.
   if (!config_.Tick && !config_.DataFolder.empty()) session_.HandlePathSaveRequest();
-  // A dropped $GPRMC changes nothing to trace.
-  if (!config_.Trace.empty() && t.Clock && line.substr(0, 6) == "$GPRMC") {
+  // A dropped RMC changes nothing to trace.
+  if (!config_.Trace.empty() && t.Clock && FixSentenceOf(line) == FixSentence::Rmc) {
     PrintTraceLine(*out_, session_.State(), t.LocalMs, config_.Trace);
   }
 }
 
-bool ReplaySession::Run(LineReader& lines, std::ostream& out) {
+bool ReplaySession::Run(SentenceReader& lines, std::ostream& out) {
   lines_ = &lines;
   next_ = 0;
   out_ = &out;

@@ -64,15 +64,17 @@ class ReplaySession {
   void SaveAtExit();
 
   // The input lines, read as they are needed, so memory stays flat whatever
-  // the input's length. Lines beginning "$GP" go to the sentence processor,
-  // "#" comments and everything else are dropped; a line longer than any
-  // sentence is dropped as the receive path drops it. The actions and ticks due by a line's clock
-  // reading run first, in time order. A dialog an action keeps open with wait= goes on feeding
-  // lines and ticks (no actions) until it closes. With trace fields, each $GPRMC writes one line to
-  // `out`; with panels, so does each "show". A beep of the regularity zone writes
-  // "--- beep hh:mm:ss.sss", an entry refused with a message "--- message
-  // hh:mm:ss.sss TEXT". Returns false when the input failed to read on.
-  bool Run(LineReader& lines, std::ostream& out);
+  // the input's length, and cut as the car's receive path cuts them. Lines of
+  // the GNSS talkers ("$GP", "$GN", ...) go to the sentence processor, as the
+  // receive path hands them on; "#" comments and everything else are dropped.
+  // The actions and ticks due by a line's clock reading run first, in time
+  // order. A dialog an action keeps open with wait= goes on feeding lines and
+  // ticks (no actions) until it closes. With trace fields, each RMC writes one
+  // line to `out`; with panels, so does each "show". A beep of the regularity
+  // zone writes "--- beep hh:mm:ss.sss", an entry refused with a message
+  // "--- message hh:mm:ss.sss TEXT". Returns false when the input failed to
+  // read on.
+  bool Run(SentenceReader& lines, std::ostream& out);
 
   // The actions whose time the clock never reached.
   std::span<const Action> Pending() const;
@@ -107,7 +109,7 @@ class ReplaySession {
   };
   void PrintEvent(std::string_view what, std::string_view text);
   struct LineTime {
-    bool Clock = false;      // a $GPRMC or $GPGGA: the line moves the clock
+    bool Clock = false;      // an RMC or GGA: the line moves the clock
     int64_t LocalMs = 0;     // its time field, local
     int64_t TimelineMs = 0;  // where the clock reads at it
   };
@@ -134,7 +136,7 @@ class ReplaySession {
   bool ticking_ = false;  // from the first clock reading on
   int64_t nextTickMs_ = 0;
   ReplayMemo memo_;
-  LineReader* lines_ = nullptr;  // until the input ends
+  SentenceReader* lines_ = nullptr;  // until the input ends
   bool readFailed_ = false;
   std::string pending_;  // the next line to feed, while havePending_
   bool havePending_ = false;
