@@ -9,11 +9,14 @@
 
 namespace ordax {
 
-// The values of SsPhase and ReccOn. The fields stay numbers: the track feed's
+// The values of SsPhase, RegPhase and ReccOn. The fields stay numbers: the track feed's
 // records and the replay's "set" carry them as such.
 inline constexpr Integer kSsLiaison = 0;  // no stage armed or running
 inline constexpr Integer kSsArmed = 1;    // the start minute is set; the tick starts it
 inline constexpr Integer kSsRunning = 2;
+inline constexpr Integer kRegNone = 0;   // no regularity zone waiting or running
+inline constexpr Integer kRegArmed = 1;  // the start minute is set; the tick starts it
+inline constexpr Integer kRegRunning = 2;
 inline constexpr Integer kReccOff = 0;
 inline constexpr Integer kReccRunning = 1;  // a recce run records its path
 
@@ -181,7 +184,7 @@ struct RallyData {
   bool CheckBoxTest = false;
 
   // 11. Regularity zone (regularity/reg_zone.h)
-  Integer RegPhase = 0;       // 0 no zone, 1 start time set and waiting, 2 running
+  Integer RegPhase = kRegNone;
   Extended RegStartTime = 0;  // seconds since midnight
   Integer RegStartHour = 0;
   Integer RegStartMin = 0;

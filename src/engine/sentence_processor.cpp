@@ -431,7 +431,7 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
 
   // The regularity zone's distance, in road-book km, takes the whole counted
   // step whatever the stage does with it below.
-  if (s.RegPhase == 2) AddCounted(s.RegTrip, S / s.MapK, dir);
+  if (s.RegPhase == kRegRunning) AddCounted(s.RegTrip, S / s.MapK, dir);
 
   if (s.MarkRequest) PlaceMark(g, rec_, S);
   MapLeg(s, rec_, S, dir);

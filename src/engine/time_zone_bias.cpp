@@ -37,8 +37,8 @@ bool AllDigits(std::string_view t) {
 // time of day (10:75) is left as typed, as the clock never shows it.
 void MoveStart(Extended& time, Integer& hour, Integer& minute, Integer minutes) {
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return;
-  Integer m = (hour * 60 + minute + minutes) % 1440;
-  if (m < 0) m += 1440;
+  Integer m = (hour * 60 + minute + minutes) % kMinutesPerDay;
+  if (m < 0) m += kMinutesPerDay;
   hour = m / 60;
   minute = m % 60;
   Extended t = time + 60.0L * minutes;
@@ -108,7 +108,7 @@ void ApplyTimeZoneBias(const FixGuard& g, Integer bias) {
   s.TimeZoneBias = bias;
   if (s.SsPhase == kSsArmed || s.SsPhase == kSsRunning)
     MoveStart(s.SsStartTime, s.SsStartHour, s.SsStartMin, minutes);
-  if (s.RegPhase == 1 || s.RegPhase == 2) {
+  if (s.RegPhase == kRegArmed || s.RegPhase == kRegRunning) {
     MoveStart(s.RegStartTime, s.RegStartHour, s.RegStartMin, minutes);
   }
   if (s.SsPhase == kSsLiaison || s.FiaRules) {

@@ -8,7 +8,8 @@ namespace ordax {
 // time of day. Only differences and ratios of two timestamps carry meaning.
 using Timestamp = double;
 
-// A day in seconds and in milliseconds.
+// A day in minutes, seconds and milliseconds.
+inline constexpr int32_t kMinutesPerDay = 1440;
 inline constexpr int32_t kSecondsPerDay = 86400;
 inline constexpr int64_t kMsPerDay = 86400000;
 

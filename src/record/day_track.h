@@ -21,6 +21,10 @@ struct DayTrack {
   Extended DayTrackPrevLon = 0;
   // The GPS time of day of the last record, in whole seconds.
   int DayTrackLastSecond = 0;
+  // The time-zone bias (minutes) of the first and the last record: records
+  // keep local time, which steps at a change of offset while the day does not.
+  Integer DayTrackFirstBias = 0;
+  Integer DayTrackLastBias = 0;
 };
 
 // Records the current fix when it is valid, placed and on a second later than

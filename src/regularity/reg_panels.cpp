@@ -104,7 +104,7 @@ void RegPanels::WriteFigures(const RallyData& s, const AverageTable& table) {
 void RegPanels::Write(const RallyData& s, const AverageTable& table) {
   Set(kSpd, SpeedText(s.GpsSpeed));
   switch (s.RegPhase) {
-    case 0:
+    case kRegNone:
       if (s.RegTime > 0) {
         // The last zone as it finished.
         text_.clear();
@@ -116,7 +116,7 @@ void RegPanels::Write(const RallyData& s, const AverageTable& table) {
       }
       WriteTable(s, table, false);
       break;
-    case 1: {
+    case kRegArmed: {
       Set(kSta, Format("%.2d:%.2d:00", s.RegStartHour, s.RegStartMin));
       // Whole seconds to the start; a start after midnight counts across it.
       Extended c = s.RegStartTime - std::trunc(s.GpsTime);
@@ -130,7 +130,7 @@ void RegPanels::Write(const RallyData& s, const AverageTable& table) {
       WriteTable(s, table, false);
       break;
     }
-    case 2:
+    case kRegRunning:
       text_.clear();
       AppendStart(text_, s.RegStartTime);
       Set(kSta, text_);

@@ -115,9 +115,9 @@ std::optional<KeypadForm> RegZone::BeginSpeedButtonRegStaClick() {
   {
     const FixGuard guard(state_);
     RallyData& s = state_;
-    if (!s.GpsConnected || s.RegPhase == 2) return std::nullopt;
+    if (!s.GpsConnected || s.RegPhase == kRegRunning) return std::nullopt;
     if (!table_.Empty()) {
-      s.RegPhase = 1;
+      s.RegPhase = kRegArmed;
       Integer hour = s.GpsHour;
       Integer minute = s.GpsMin + 1;
       if (minute >= 60) {
@@ -141,7 +141,7 @@ void RegZone::EndSpeedButtonRegStaClick(const KeypadForm& form) {
     const FixGuard guard(state_);
     RallyData& s = state_;
     // The tick started the zone at the proposed minute while the dialog was open.
-    if (s.RegPhase != 1) return;
+    if (s.RegPhase != kRegArmed) return;
     const std::string& text = form.Text(kValueEdit);
     if (text.find_first_not_of(" \t") == std::string::npos) {
       StartNow(guard);
@@ -171,7 +171,7 @@ void RegZone::LogStart(const RallyData& s) {
 // so time and distance count from the same instant.
 void RegZone::StartNow(const FixGuard& g) {
   RallyData& s = g.State();
-  s.RegPhase = 2;
+  s.RegPhase = kRegRunning;
   s.RegStartTime = s.GpsTime;
   s.RegStartHour = s.GpsHour;
   s.RegStartMin = s.GpsMin;
@@ -197,8 +197,8 @@ void RegZone::UpdateFigures(const FixGuard& g) {
 void RegZone::ApplyLocked(const FixGuard& g, Timestamp, bool due, int) {
   RallyData& s = g.State();
   started_ = false;
-  if (s.RegPhase == 1 && s.GpsHour == s.RegStartHour && s.GpsMin == s.RegStartMin) {
-    s.RegPhase = 2;
+  if (s.RegPhase == kRegArmed && s.GpsHour == s.RegStartHour && s.GpsMin == s.RegStartMin) {
+    s.RegPhase = kRegRunning;
     ClearZone(s);
     if (s.CountDir != 1) {
       s.CountDir = 1;
@@ -209,7 +209,7 @@ void RegZone::ApplyLocked(const FixGuard& g, Timestamp, bool due, int) {
     LogStart(s);
     started_ = true;
   }
-  if (s.RegPhase != 2 || !(due || started_)) return;
+  if (s.RegPhase != kRegRunning || !(due || started_)) return;
   UpdateFigures(g);
   // The beep for the next change of average, once, when the ideal time left to
   // it comes within kBeepAheadSeconds; a change the car has passed (or was
@@ -240,9 +240,9 @@ void RegZone::SpeedButtonRegFinClick() {
   {
     const FixGuard guard(state_);
     RallyData& s = state_;
-    if (s.RegPhase != 2) return;
+    if (s.RegPhase != kRegRunning) return;
     UpdateFigures(guard);
-    s.RegPhase = 0;
+    s.RegPhase = kRegNone;
     km = s.RegTrip;
     previous = s.RegNo;
     result.StartTenths = TenthsHalfUp(s.RegStartTime);
@@ -285,7 +285,7 @@ void RegZone::SpeedButtonRegFinClick() {
 void RegZone::Nudge(Extended km, const char* what) {
   const FixGuard guard(state_);
   RallyData& s = state_;
-  if (s.RegPhase != 2) return;
+  if (s.RegPhase != kRegRunning) return;
   const Extended old = s.RegTrip;
   s.RegTrip += km;
   UpdateFigures(guard);
@@ -304,7 +304,7 @@ void RegZone::SpeedButtonRegMinusClick() {
 std::optional<KeypadForm> RegZone::BeginSpeedButtonRegKmClick() {
   const FixGuard guard(state_);
   const RallyData& s = state_;
-  if (s.RegPhase != 2) return std::nullopt;
+  if (s.RegPhase != kRegRunning) return std::nullopt;
   kmAtOpen_ = s.RegTrip;
   return ValueForm("Reg km", "km", DistanceText(TenMetreValue(s.RegTrip)));
 }
@@ -317,7 +317,7 @@ void RegZone::EndSpeedButtonRegKmClick(const KeypadForm& form) {
   }
   const FixGuard guard(state_);
   RallyData& s = state_;
-  if (s.RegPhase != 2) return;  // the zone finished while the dialog was open
+  if (s.RegPhase != kRegRunning) return;  // the zone finished while the dialog was open
   const Extended old = s.RegTrip;
   s.RegTrip = km + (s.RegTrip - kmAtOpen_);
   UpdateFigures(guard);

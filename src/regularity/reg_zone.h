@@ -58,7 +58,7 @@ class RegZone final : public TickStep {
 
   // SpeedButtonRegSta: without a receiver, or while a zone runs, nothing. With
   // no average table, a message and nothing more. Otherwise the zone is armed
-  // (RegPhase 1) for the next whole minute with its distance and figures
+  // (RegPhase kRegArmed) for the next whole minute with its distance and figures
   // cleared, and the form asks for the start ("HNN"). The second half takes the
   // typed start, or with the field left empty starts the zone at once; what was
   // typed is dropped when the tick started the zone meanwhile.
