@@ -12,10 +12,10 @@
 #include <chrono>
 #include <vector>
 
+#include "commands/key_table.h"
 #include "display/pages.h"
 #include "display/stage_map.h"
 #include "session/trip_session.h"
-#include "stage/form_key_down.h"
 
 namespace ordax {
 namespace {

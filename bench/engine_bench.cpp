@@ -55,7 +55,6 @@ namespace ordax {
 namespace {
 
 constexpr int kRateHz = 5;
-constexpr int kDaySeconds = 86400;
 // The first fixes set up the geometry and give the strings their capacity.
 constexpr std::size_t kWarmUpSentences = 100;
 
@@ -87,7 +86,7 @@ SyntheticDay MakeDay(const char* talker) {
   const double speed = 60 / 3.6;
   const Timestamp date = EncodeDate(2024, 5, 18);
   std::vector<std::size_t> ends;
-  for (int k = 0; k < kDaySeconds * kRateHz; ++k) {
+  for (int k = 0; k < kSecondsPerDay * kRateHz; ++k) {
     const int ms = k * (1000 / kRateHz);
     const double angle = speed * ms / 1000 / radius;
     const double lat = 35.3 + radius * std::sin(angle) / 6367444.5 * 180 / pi;
@@ -100,7 +99,7 @@ SyntheticDay MakeDay(const char* talker) {
     Coordinate(la, sizeof la, lat, 2);
     Coordinate(lo, sizeof lo, lon, 3);
     std::snprintf(body, sizeof body, "%sRMC,%s,A,%s,N,%s,E,%.2f,%.2f,180524,,,A", talker, time, la,
-                  lo, speed * 3.6 / 1.852, course);
+                  lo, speed * 3.6 / static_cast<double>(kKmhPerKnot), course);
     d.text += Checksummed(body);
     ends.push_back(d.text.size());
     std::snprintf(body, sizeof body, "%sGGA,%s,%s,N,%s,E,1,09,0.9,%.1f,M,38.3,M,,", talker, time,
@@ -108,7 +107,7 @@ SyntheticDay MakeDay(const char* talker) {
     d.text += Checksummed(body);
     ends.push_back(d.text.size());
     // UTC+9; the PC clock runs on through local midnight.
-    const Timestamp now = date + (ms + 9 * 3600000.0) / 86400000.0;
+    const Timestamp now = date + (ms + 9 * 3600000.0) / kMsPerDay;
     d.now.push_back(now);
     d.now.push_back(now);
   }

@@ -48,7 +48,7 @@ class PcTime {
       if (ms < lastMs_ - 43200000LL) ++days_;
       lastMs_ = ms;
     }
-    return date_ + days_ + static_cast<Timestamp>(lastMs_) / 86400000.0;
+    return date_ + days_ + static_cast<Timestamp>(lastMs_) / kMsPerDay;
   }
 
  private:

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "display/map_geometry.h"
-#include "display/reference_search.h"
 #include "display/stage_map.h"
 #include "display/stage_map_drawing.h"
 #include "engine/text.h"

@@ -3,7 +3,7 @@
 namespace ordax {
 
 bool KeepsFront(Integer ssPhase, Integer reccOn, bool minimised) {
-  return (ssPhase == 2 || reccOn == 1) && !minimised;
+  return (ssPhase == kSsRunning || reccOn == kReccRunning) && !minimised;
 }
 
 bool TimerChkActvRaises(const FrontCheck& c) {

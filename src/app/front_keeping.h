@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/types.h"
+#include "engine/rally_state.h"
 
 namespace ordax {
 
@@ -12,8 +12,8 @@ bool KeepsFront(Integer ssPhase, Integer reccOn, bool minimised);
 
 // What TimerChkActv sees each second.
 struct FrontCheck {
-  Integer SsPhase = 0;
-  Integer ReccOn = 0;
+  Integer SsPhase = kSsLiaison;
+  Integer ReccOn = kReccOff;
   bool Minimised = false;
   // The deactivation handler is bringing the window back already.
   bool ForegroundBusy = false;

@@ -28,7 +28,6 @@ class TrackFeedPass {
   // True when the thread should pause before the next pass.
   bool Run(RallyState& state);
 
-  const TrackFeedRule& Rule() const { return rule_; }
   const FeedBlockWriter& Writer() const { return writer_; }
 
  private:

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "display/pages.h"
-#include "display/stage_auto_start.h"
+#include "display/ss_panels.h"
 
 namespace ordax {
 
@@ -14,7 +14,6 @@ namespace {
 // The whole second of the PC clock's `now`, for telling a new one; a clock that
 // reads no time at all has one second for ever.
 long long WholeSecond(Timestamp now) {
-  constexpr double kSecondsPerDay = 86400;
   const double second = std::floor(now * kSecondsPerDay);
   if (!(second > -1e18 && second < 1e18)) return std::numeric_limits<long long>::min();
   return static_cast<long long>(second);
@@ -85,7 +84,7 @@ void DisplayRefresh::TimerCycleTimer(int pageIndex) {
     flags = HeaderBar::TakeFlags(guard);
     // The PC clock, a time-zone conversion, only where it is shown or where an
     // armed stage may start.
-    if (!flags.Connected || state_.SsPhase == 1) now = clock_.Now();
+    if (!flags.Connected || state_.SsPhase == kSsArmed) now = clock_.Now();
     due = HeaderBar::PageRefreshDue(flags);
     if (!flags.Connected) {
       // Without a receiver only the co-driver and the PC clock change what the

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "display/cycle_timer.h"
 #include "display/flash_table.h"
 #include "display/header_bar.h"
 #include "display/map_step.h"
@@ -22,6 +21,18 @@
 #include "platform/prompts.h"
 
 namespace ordax {
+
+// TimerCycle, the window's 50 ms timer that runs the refresh tick. A tick stops
+// it first and starts it again last, also after a failure, so that ticks never
+// overlap and the 50 ms count again from the end of each tick.
+class CycleTimer {
+ public:
+  static constexpr int kIntervalMs = 50;
+
+  virtual ~CycleTimer() = default;
+  virtual void StopCycle() = 0;
+  virtual void StartCycle() = 0;
+};
 
 // The refresh tick, TimerCycleTimer: the header, the automatic stage start, the
 // page refresh of the selected page with its stage map, the flash countdowns

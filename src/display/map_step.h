@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/map_draw_list.h"
 #include "engine/rally_state.h"
 
 namespace ordax {
@@ -17,6 +18,14 @@ class StageMapStep {
   virtual ~StageMapStep() = default;
   virtual void Take(const FixGuard& lock, MapBox box) = 0;
   virtual void Draw(MapBox box) = 0;
+};
+
+// Where the stage map is painted: the window paints a draw list off-screen and
+// puts the whole image on the box in one go, so a box never shows half a map.
+class MapCanvas {
+ public:
+  virtual ~MapCanvas() = default;
+  virtual void Paint(MapBox box, const MapDrawList& list) = 0;
 };
 
 }  // namespace ordax

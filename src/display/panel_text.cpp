@@ -21,4 +21,8 @@ std::string HourMinuteText(long long hour, long long minute) {
   return Format("%.2d:%.2d", hour, minute);
 }
 
+std::string MapKCaption(Extended mapK) {
+  return Format("K=%.6f", mapK);
+}
+
 }  // namespace ordax

@@ -16,5 +16,7 @@ std::string TenMetreText(Extended km);
 std::string SpeedText(Extended kmh);
 // "%.2d:%.2d" of an hour and a minute.
 std::string HourMinuteText(long long hour, long long minute);
+// "K=%.6f": LabelMapK and LabelMapK2, the map factor.
+std::string MapKCaption(Extended mapK);
 
 }  // namespace ordax

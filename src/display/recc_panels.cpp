@@ -15,7 +15,7 @@ ReccPanels::ReccPanels(ViewSet& view)
 
 void ReccPanels::WriteBeforeMap(const RallyData& s) {
   view_.SetCaption(reccTrip_, TenMetreText(s.ReccTrip));
-  view_.SetVisible(shapeRec_, s.ReccOn == 1);
+  view_.SetVisible(shapeRec_, s.ReccOn == kReccRunning);
   map_.Write(s);
 }
 

@@ -11,8 +11,6 @@ namespace ordax {
 
 namespace {
 
-constexpr Extended kDay = 86400;
-
 // Tenths capped at 9: no carry into the seconds.
 long long CappedTenths(const ClockSplit& c) {
   return std::min<long long>(c.Tenths, 9);
@@ -60,9 +58,9 @@ SsPanels::SsPanels(ViewSet& view)
 
 void SsPanels::Apply(const FixGuard& g) {
   RallyData& s = g.State();
-  if (s.SsPhase != 2) return;
+  if (s.SsPhase != kSsRunning) return;
   s.SsTime = s.GpsTime - s.SsStartTime;
-  if (s.SsTime < 0) s.SsTime += kDay;
+  if (s.SsTime < 0) s.SsTime += kSecondsPerDay;
   s.SsAve = s.SsTime > 0 ? s.SsTrip / (s.SsTime / 3600) : 0;
 }
 
@@ -126,7 +124,7 @@ void SsPanels::Write(const RallyData& s) {
       view_.SetCaption(fin_, "");
       // Whole seconds; a start after midnight counts down across it.
       Extended c = s.SsStartTime - std::trunc(s.GpsTime);
-      if (c < 0) c += kDay;
+      if (c < 0) c += kSecondsPerDay;
       view_.SetCaption(tm_, CountdownText(c));
       WriteArmedDistances(s);
       view_.SetCaption(trip_, "0.00 ");
@@ -158,6 +156,29 @@ void SsPanels::Write(const RallyData& s) {
     default:
       break;
   }
+}
+
+bool StartArmedStage(const FixGuard& g, Recorder& rec, DirectionButtons& buttons, Timestamp now) {
+  RallyData& s = g.State();
+  if (s.SsPhase != kSsArmed || s.GpsHour != s.SsStartHour || s.GpsMin != s.SsStartMin) return false;
+  s.SsTrip = 0;
+  s.MapTrip = 0;
+  if (s.FiaRules) s.TcTrip = 0;
+  if (s.CountDir != 1) {
+    // Shown pressed, as the button's own group shows it; the "N" caption colour
+    // is the click's business and stays.
+    s.CountDir = 1;
+    buttons.Down = 1;
+  }
+  s.SsStartLat = s.GpsLat;
+  s.SsStartLon = s.GpsLon;
+  rec.LogEvent("<<SS STA>>",
+               Format("%.2d:%.2d:%.2d (%.1fm)", s.GpsHour, s.GpsMin, s.GpsSec, s.GpsAlt), "",
+               "SS SAT", s.SsStartLat, s.SsStartLon);
+  s.PathCount = 0;
+  rec.SampleSsPoint(g, now);
+  s.SsPhase = kSsRunning;
+  return true;
 }
 
 }  // namespace ordax

@@ -3,9 +3,7 @@
 #include <utility>
 
 #include "display/map_geometry.h"
-#include "display/reference_search.h"
 #include "display/stage_map_drawing.h"
-#include "files/reference_path_file.h"
 
 namespace ordax {
 
@@ -54,19 +52,6 @@ void StageMap::DrawStageMap(MapBox box) {
   }
   Build(box);
   Paint(box);
-}
-
-void PaintBoxSSDblClick(RallyState& state, ReferencePath& ref, const std::string& dataFolder,
-                        MessageSink& errors) {
-  Extended lat = 0, lon = 0, radius = 0;
-  {
-    FixGuard lock(state);
-    lat = state.GpsLat;
-    lon = state.GpsLon;
-    radius = state.EarthRadius;
-  }
-  std::string error;
-  if (!LoadReferencePath(ref, dataFolder, lat, lon, radius, error)) errors.ShowError(error);
 }
 
 }  // namespace ordax

@@ -1,14 +1,11 @@
 #pragma once
 
 #include <array>
-#include <string>
 
-#include "display/map_canvas.h"
 #include "display/map_draw_list.h"
 #include "display/map_snapshot.h"
 #include "display/map_step.h"
 #include "engine/rally_state.h"
-#include "platform/prompts.h"
 #include "record/mark_ring.h"
 #include "record/reference_path.h"
 
@@ -69,12 +66,5 @@ class StageMap final : public StageMapStep {
   // What each box shows, to tell a map that changed from one that did not.
   std::array<MapDrawList, 2> shown_;
 };
-
-// A double click on either map box: unless a reference path is loaded, loads
-// the one that starts near the car from the data folder. A file that cannot be
-// read is shown on `errors`. Takes FixLock for the car's position only, not
-// while it reads the folder.
-void PaintBoxSSDblClick(RallyState& state, ReferencePath& ref, const std::string& dataFolder,
-                        MessageSink& errors);
 
 }  // namespace ordax

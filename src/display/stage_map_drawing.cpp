@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "display/reference_search.h"
 #include "engine/text.h"
 
 namespace ordax {
@@ -10,6 +9,18 @@ namespace ordax {
 namespace {
 
 constexpr int kPenWidth = 2;
+
+// Whether the run of entries that holds entry k may have one in the far
+// window: a run wholly outside it holds none.
+bool RunMeetsFar(const ReferencePath& ref, const MapGeometry& g, std::size_t k) {
+  const ReferencePath::Bounds& b = ref.RunBounds(k / ReferencePath::kRun);
+  return g.FarMeets(b.LatLo, b.LatHi, b.LonLo, b.LonHi);
+}
+
+// The end of the run that holds entry k, at most `count`.
+std::size_t RunEnd(std::size_t k, std::size_t count) {
+  return std::min(count, (k / ReferencePath::kRun + 1) * ReferencePath::kRun);
+}
 
 // The teal line through the far-window entries after `first`, for one
 // orientation at a time so that the loop over a long path does not test it per
@@ -118,6 +129,28 @@ void BuildStageMap(const MapSnapshot& s, const MapGeometry& g, const WayPoints& 
     const auto& m = s.Marks[static_cast<std::size_t>(i)];
     if (g.InNear(m.Lat, m.Lon)) out.AddDot(g.Place(m.Lat, m.Lon), kMapRed, kMapRed, kPenWidth);
   }
+}
+
+bool SearchReference(ReferencePath& ref, const MapGeometry& g) {
+  if (ref.RefCount <= 0) return false;
+  const auto count =
+      static_cast<std::size_t>(std::min<Integer>(ref.RefCount, ReferencePath::kSize));
+  std::size_t k = static_cast<std::size_t>(std::max<Integer>(ref.RefIndex, 0));
+  while (k < count) {
+    const std::size_t end = RunEnd(k, count);
+    if (!RunMeetsFar(ref, g, k)) {
+      k = end;
+      continue;
+    }
+    for (; k < end; ++k) {
+      if (g.InFar(ref.Lat(k), ref.Lon(k))) {
+        ref.RefIndex = static_cast<Integer>(k);
+        return true;
+      }
+    }
+  }
+  ref.RefCount = 0;
+  return false;
 }
 
 }  // namespace ordax

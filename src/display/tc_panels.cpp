@@ -10,12 +10,11 @@ namespace ordax {
 
 namespace {
 
-constexpr Extended kDay = 86400;
 constexpr Extended kEvening = 64800;  // 18:00
 constexpr Extended kMorning = 21600;  // 06:00
 
 bool ShownInFull(const RallyData& s) {
-  return s.FiaRules || s.SsPhase == 0;
+  return s.FiaRules || s.SsPhase == kSsLiaison;
 }
 
 // Where the clock stands against the TC start: still ahead by Span seconds, or
@@ -30,9 +29,9 @@ TcClock ReadTcClock(const RallyData& s) {
   const Extended n = s.GpsTime;
   const Extended start = s.TcStartTime;
   const Extended whole = std::trunc(n);
-  if (n > kEvening && start < kMorning) return {true, start + kDay - whole};
+  if (n > kEvening && start < kMorning) return {true, start + kSecondsPerDay - whole};
   if (start > kEvening && n < kMorning) {
-    return {false, s.TcTime > 0 ? n + kDay - start : whole + kDay - start};
+    return {false, s.TcTime > 0 ? n + kSecondsPerDay - start : whole + kSecondsPerDay - start};
   }
   if (n < start) return {true, start - whole};
   return {false, whole - start};

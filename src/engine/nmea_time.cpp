@@ -61,8 +61,8 @@ NmeaLocalTime ReadNmeaLocalTime(std::string_view timeField, Integer bias) {
     const std::size_t dot = timeField.find('.');
     if (dot != std::string_view::npos) millis = MillisOf(timeField, dot);
   }
-  long long minuteOfDay = (utcHour * 60 + utcMin + 1440 - bias) % 1440;
-  if (minuteOfDay < 0) minuteOfDay += 1440;
+  long long minuteOfDay = (utcHour * 60 + utcMin + kMinutesPerDay - bias) % kMinutesPerDay;
+  if (minuteOfDay < 0) minuteOfDay += kMinutesPerDay;
   NmeaLocalTime out;
   out.Hour = static_cast<Word>(minuteOfDay / 60);
   out.Min = static_cast<Word>(minuteOfDay % 60);

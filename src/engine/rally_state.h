@@ -5,8 +5,27 @@
 #include <string>
 
 #include "engine/types.h"
+#include "platform/clock.h"
 
 namespace ordax {
+
+// The values of SsPhase, RegPhase and ReccOn. The fields stay numbers: the track feed's
+// records and the replay's "set" carry them as such.
+inline constexpr Integer kSsLiaison = 0;  // no stage armed or running
+inline constexpr Integer kSsArmed = 1;    // the start minute is set; the tick starts it
+inline constexpr Integer kSsRunning = 2;
+inline constexpr Integer kRegNone = 0;   // no regularity zone waiting or running
+inline constexpr Integer kRegArmed = 1;  // the start minute is set; the tick starts it
+inline constexpr Integer kRegRunning = 2;
+inline constexpr Integer kReccOff = 0;
+inline constexpr Integer kReccRunning = 1;  // a recce run records its path
+
+// Below this a speed reads 0 km/h, as a standing receiver's position wanders.
+inline constexpr Extended kStandstillKmh = 2.0L;
+// The step of every fix while "Simulate" is on, in km.
+inline constexpr Extended kSimulatedStepKm = 0.0025L;
+// Trip wraps back by this many km once it is above it.
+inline constexpr Extended kTripWrapKm = 100;
 
 // The fields of the rally state: clock, fix, meters, stage, time control and
 // pending requests. Plain and copyable, so that a reader can take a snapshot
@@ -85,12 +104,12 @@ struct RallyData {
   Extended MapTripStack = 0;
   Extended MapTrgDist = 0;
   Extended MapK = 1.0L;
-  Integer ReccOn = 0;
+  Integer ReccOn = kReccOff;
   Extended ReccTrip = 0;
 
   // 5. Special stage
   bool FiaRules = false;
-  Integer SsPhase = 0;
+  Integer SsPhase = kSsLiaison;
   Extended SsStartTime = 0;
   Integer SsStartHour = 0;
   Integer SsStartMin = 0;
@@ -165,7 +184,7 @@ struct RallyData {
   bool CheckBoxTest = false;
 
   // 11. Regularity zone (regularity/reg_zone.h)
-  Integer RegPhase = 0;       // 0 no zone, 1 start time set and waiting, 2 running
+  Integer RegPhase = kRegNone;
   Extended RegStartTime = 0;  // seconds since midnight
   Integer RegStartHour = 0;
   Integer RegStartMin = 0;
@@ -208,5 +227,10 @@ class [[nodiscard]] FixGuard {
   RallyState& s_;
   const RallyState* outer_;
 };
+
+// What program start does to the fresh rally state before anything else reads
+// it: the operating system's time-zone bias, and the TC start at the PC clock's
+// current hour and minute.
+void InitRallyStateAtStartup(const FixGuard& g, Clock& clock);
 
 }  // namespace ordax

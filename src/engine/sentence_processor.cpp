@@ -76,6 +76,223 @@ std::string ClockText(const RallyData& s) {
   return Format("%.2d:%.2d:%.2d", s.GpsHour, s.GpsMin, s.GpsSec);
 }
 
+// The steps of one fix, in the order UpdateFix runs them. Each takes the
+// counted step `S` in the count direction `dir` where it moves a meter.
+
+Extended EventLat(const RallyData& s, Extended f) {
+  return s.StepDLat * f + s.PrevFixLat;
+}
+Extended EventLon(const RallyData& s, Extended f) {
+  return s.StepDLon * f + s.PrevFixLon;
+}
+
+// 1. Step between the two latest valid fixes.
+void StepBetweenFixes(RallyData& s, Extended lat, Extended lon) {
+  if (!s.FixValid) return;
+  if (s.FixLat != 0 && s.FixLon != 0) {
+    s.PrevFixLat = s.FixLat;
+    s.PrevFixLon = s.FixLon;
+    s.FixLat = lat;
+    s.FixLon = lon;
+  } else {
+    s.FixLat = s.PrevFixLat = lat;
+    s.FixLon = s.PrevFixLon = lon;
+  }
+  if (s.GpsSpeed > 0) {
+    if (s.RecentPosIndex < 0 || s.RecentPosIndex >= RallyState::kRecentPosSize) {
+      s.RecentPosIndex = 0;
+    }
+    s.RecentPos[static_cast<std::size_t>(s.RecentPosIndex)] = {lat, lon};
+    s.RecentPosIndex = (s.RecentPosIndex + 1) % RallyState::kRecentPosSize;
+    if (s.RecentPosCount < RallyState::kRecentPosSize) ++s.RecentPosCount;
+  }
+  s.StepDLat = s.FixLat - s.PrevFixLat;
+  s.StepDLon = s.FixLon - s.PrevFixLon;
+  const Extended fixLatR = s.FixLat / 180 * kPi;
+  const Extended fixLonR = s.FixLon / 180 * kPi;
+  const Extended prevLatR = s.PrevFixLat / 180 * kPi;
+  const Extended prevLonR = s.PrevFixLon / 180 * kPi;
+  const Extended x = CosLatitude(fixLatR) * (s.EarthRadius * (fixLonR - prevLonR));
+  const Extended y = s.EarthRadius * (fixLatR - prevLatR);
+  s.StepDist = std::sqrt(x * x + y * y) / 1000;
+}
+
+// 5. Mark: the meters before this step plus the part up to the press.
+void PlaceMark(const FixGuard& g, Recorder& rec, Extended S) {
+  RallyState& s = g.State();
+  s.MarkRequest = false;
+  const Extended f = EventFraction(s.MarkPressTime, s.PrevFixTime, s.FixTime);
+  const Extended part = S * f;
+  s.MarkLat = EventLat(s, f);
+  s.MarkLon = EventLon(s, f);
+  s.MarkSsTrip = s.SsTrip + part;
+  s.MarkTcTrip = s.TcTrip + part;
+  s.MarkMapTrip = s.MapTrip + part;
+  rec.LogEvent("<<MARK>>",
+               Format("MAP=%.3fkm SS=%.3fkm TC=%.3fkm (%.1fm)", s.MarkMapTrip / s.MapK,
+                      s.MarkSsTrip, s.MarkTcTrip, s.GpsAlt),
+               ClockText(s), "MARK", s.MarkLat, s.MarkLon);
+  rec.AddMark(g, s.MarkLat, s.MarkLon);
+}
+
+// 6. Map leg, split at the map point.
+void MapLeg(RallyData& s, Recorder& rec, Extended S, Integer dir) {
+  if (s.MapRequest) {
+    s.MapRequest = false;
+    const Extended f = EventFraction(s.MapPressTime, s.PrevFixTime, s.FixTime);
+    const Extended before = S * f;
+    const Extended after = S * (1 - f);
+    s.MapLat = EventLat(s, f);
+    s.MapLon = EventLon(s, f);
+    if (dir > 0) {
+      s.MapTrip += before;
+      s.MapTripStack = s.MapTrip;
+      s.MapTrip = after;
+    } else if (dir < 0) {
+      s.MapTrip -= before;
+      s.MapTripStack = s.MapTrip;
+      s.MapTrip = -after;
+    } else {
+      s.MapTripStack = s.MapTrip;
+      s.MapTrip = 0;
+    }
+    rec.LogEvent("<<MAP>>",
+                 Format("%.3fkm(%.3fkm) TC=%.3fkm SS=%.3fkm (%.1fm)", s.MapTripStack / s.MapK,
+                        s.MapTrgDist, s.TcTrip, s.SsTrip, s.GpsAlt),
+                 ClockText(s), "MAP", s.MapLat, s.MapLon);
+    s.MapTrgDist = 0;
+  } else {
+    AddCounted(s.MapTrip, S, dir);
+  }
+}
+
+// 7. Trip meter; the part of the step after a reset press is not counted.
+void TripMeter(RallyData& s, Extended S, Integer dir) {
+  if (s.TripRequest) {
+    s.TripRequest = false;
+    const Extended f = EventFraction(s.TripPressTime, s.PrevFixTime, s.FixTime);
+    AddCounted(s.Trip, S * f, dir);
+    s.Trip2 = s.Trip1;
+    s.Trip1 = s.Trip;
+    s.Trip = 0;
+  } else {
+    AddCounted(s.Trip, S, dir);
+  }
+  if (s.Trip > kTripWrapKm) s.Trip -= kTripWrapKm;
+}
+
+// 8. Stage running: top speed and the path.
+void CheckTopSpeed(RallyData& s) {
+  if (s.GpsSpeed > s.SsMaxSpd) {
+    s.SsMaxSpd = s.GpsSpeed;
+    s.SsMaxSpdTrip = s.SsTrip;
+    s.SsMaxSpdTime = s.GpsTime;
+    s.SsMaxSpdLat = s.GpsLat;
+    s.SsMaxSpdLon = s.GpsLon;
+  }
+}
+void StageRunning(const FixGuard& g, Recorder& rec, Timestamp now) {
+  RallyState& s = g.State();
+  if (s.SsPhase == kSsRunning && !s.SsFinRequest) {
+    CheckTopSpeed(s);
+    rec.SampleSsPoint(g, now);
+  }
+}
+
+// 9. Stage finish, placed between the two fixes. Under the "jrc" rules the
+// rest of the step belongs to the next liaison, so S is not counted again.
+void StageFinish(const FixGuard& g, Recorder& rec, Timestamp now, Extended& S, Integer dir) {
+  RallyState& s = g.State();
+  s.SsFinRequest = false;
+  s.SsPhase = kSsLiaison;
+  const Extended f = EventFraction(s.SsFinPressTime, s.PrevFixTime, s.FixTime);
+  const Extended before = S * f;
+  const Extended after = S * (1 - f);
+  const Extended dt = static_cast<Extended>(s.FixTime) * 24 * 3600 -
+                      static_cast<Extended>(s.PrevFixTime) * 24 * 3600;
+  s.SsFinLat = EventLat(s, f);
+  s.SsFinLon = EventLon(s, f);
+
+  const Extended x = (1 - f) * dt;
+  Extended t = s.GpsTime >= x ? s.GpsTime - x : s.GpsTime + kSecondsPerDay - x;
+  if (t < s.SsStartTime) t += kSecondsPerDay;
+  s.SsTime = RoundTenth(t - s.SsStartTime);
+  s.SsFinTime = RoundTenth(s.SsStartTime + s.SsTime);
+  if (s.SsFinTime > kSecondsPerDay) s.SsFinTime -= kSecondsPerDay;
+
+  if (!s.FiaRules) {
+    // The next liaison starts at the next whole minute after the finish.
+    S = 0;
+    SetTcStart(g, NextWholeMinute(s.SsFinTime));
+  } else if (s.SsDist > 0) {
+    s.TcTrip = s.SsDist;
+  }
+
+  if (dir > 0) {
+    s.SsTrip += before;
+    if (!s.FiaRules) s.TcTrip = after;
+  } else if (dir < 0) {
+    s.SsTrip -= before;
+    if (!s.FiaRules) s.TcTrip = -after;
+  } else if (!s.FiaRules) {
+    s.TcTrip = 0;
+  }
+  if (s.SsTime > 0) s.SsAve = s.SsTrip / (s.SsTime / 3600);
+  CheckTopSpeed(s);
+  rec.AppendSsFinishPoint(g, now);
+  rec.LogEvent("", "", "", Format("%.1fkm/h %.3fkm", s.SsMaxSpd, s.SsMaxSpdTrip), s.SsMaxSpdLat,
+               s.SsMaxSpdLon);
+
+  const Extended fin = s.SsFinTime;
+  const long long finHour = TruncToInt(fin / 3600);
+  const long long finMin = TruncToInt((fin - static_cast<Extended>(finHour) * 3600) / 60);
+  const long long finSec = TruncToInt(fin - static_cast<Extended>(TruncToInt(fin / 60)) * 60);
+  const long long finTenth = RoundHalfEven((fin - static_cast<Extended>(TruncToInt(fin))) * 10);
+  const long long stMin = TruncToInt(s.SsTime / 60);
+  const long long stSec = TruncToInt(s.SsTime - static_cast<Extended>(stMin) * 60);
+  const long long stTenth =
+      RoundHalfEven((s.SsTime - static_cast<Extended>(TruncToInt(s.SsTime))) * 10);
+  rec.LogEvent("<<SS FIN>>",
+               Format("%.2d:%.2d:%.2d.%d %d:%.2d.%d", finHour, finMin, finSec, finTenth, stMin,
+                      stSec, stTenth),
+               Format("%.3fkm AVE=%.1fkm/h MAX=%.1fkm/h(%.3fkm) (%.1fm)", s.SsTrip, s.SsAve,
+                      s.SsMaxSpd, s.SsMaxSpdTrip, s.GpsAlt),
+               "SS FIN", s.SsFinLat, s.SsFinLon);
+  s.PathKind = "SS";
+  s.PathSaveRequest = true;
+  if (!s.FiaRules) {
+    rec.LogEvent("<<TC>>",
+                 Format("%.2d:%.2d + %.2d:%.2d = %.2d:%.2d", s.TcStartHour, s.TcStartMin,
+                        s.TcTimeHour, s.TcTimeMin, s.TcDueHour, s.TcDueMin),
+                 Format("%.2fkm (%.1fkm/h)", s.TcDist, s.TcTrgAve), "", 0, 0);
+  }
+}
+
+// 10. Stage and TC trips by the phase after the finish.
+void StageAndTcTrips(RallyData& s, Extended S, Integer dir) {
+  if (s.SsPhase == kSsLiaison) {
+    AddCounted(s.TcTrip, S, dir);
+  } else if (s.SsPhase == kSsRunning) {
+    AddCounted(s.SsTrip, S, dir);
+    if (s.FiaRules) AddCounted(s.TcTrip, S, dir);
+  }
+}
+
+// 12. Recce finish, with the fraction cut to tenths.
+void ReccFinish(RallyData& s, Recorder& rec, Extended S, Integer dir) {
+  s.ReccFinRequest = false;
+  s.ReccOn = kReccOff;
+  Extended f = EventFraction(s.ReccFinPressTime, s.PrevFixTime, s.FixTime);
+  if (s.ReccFinPressTime >= s.PrevFixTime && s.ReccFinPressTime < s.FixTime) {
+    f = static_cast<Extended>(TruncToInt(f * 10)) / 10;
+  }
+  AddCounted(s.ReccTrip, S * f, dir);
+  rec.LogEvent("<<REC FIN>>", ClockText(s), Format("%.3fkm (%.1fm)", s.ReccTrip, s.GpsAlt),
+               "RECC FIN", EventLat(s, f), EventLon(s, f));
+  s.PathKind = "RECC";
+  s.PathSaveRequest = true;
+}
+
 }  // namespace
 
 SentenceProcessor::SentenceProcessor(RallyState& state, Clock& clock, Recorder& recorder,
@@ -154,8 +371,8 @@ void SentenceProcessor::ProcessRmc(std::string_view line, const FieldSplit& f) {
 
   KeepCurPos(now);
 
-  s_.GpsSpeed = ReadNumber(f[7]) * 1.852L;
-  if (s_.GpsSpeed < 2.0L || s_.GpsSpeed > kMaxSpeedKmh) s_.GpsSpeed = 0;
+  s_.GpsSpeed = ReadNumber(f[7]) * kKmhPerKnot;
+  if (s_.GpsSpeed < kStandstillKmh || s_.GpsSpeed > kMaxSpeedKmh) s_.GpsSpeed = 0;
   s_.GpsHeading = ReadNumber(f[8]);
   if (!(s_.GpsHeading >= 0 && s_.GpsHeading <= kMaxHeading)) s_.GpsHeading = 0;
   const std::string_view mode = f.Count() > 12 ? f[12] : f[11];
@@ -199,37 +416,10 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
   RallyState& s = s_;
 
   // 1. Step between the two latest valid fixes.
-  if (s.FixValid) {
-    if (s.FixLat != 0 && s.FixLon != 0) {
-      s.PrevFixLat = s.FixLat;
-      s.PrevFixLon = s.FixLon;
-      s.FixLat = lat;
-      s.FixLon = lon;
-    } else {
-      s.FixLat = s.PrevFixLat = lat;
-      s.FixLon = s.PrevFixLon = lon;
-    }
-    if (s.GpsSpeed > 0) {
-      if (s.RecentPosIndex < 0 || s.RecentPosIndex >= RallyState::kRecentPosSize) {
-        s.RecentPosIndex = 0;
-      }
-      s.RecentPos[static_cast<std::size_t>(s.RecentPosIndex)] = {lat, lon};
-      s.RecentPosIndex = (s.RecentPosIndex + 1) % RallyState::kRecentPosSize;
-      if (s.RecentPosCount < RallyState::kRecentPosSize) ++s.RecentPosCount;
-    }
-    s.StepDLat = s.FixLat - s.PrevFixLat;
-    s.StepDLon = s.FixLon - s.PrevFixLon;
-    const Extended fixLatR = s.FixLat / 180 * kPi;
-    const Extended fixLonR = s.FixLon / 180 * kPi;
-    const Extended prevLatR = s.PrevFixLat / 180 * kPi;
-    const Extended prevLonR = s.PrevFixLon / 180 * kPi;
-    const Extended x = CosLatitude(fixLatR) * (s.EarthRadius * (fixLonR - prevLonR));
-    const Extended y = s.EarthRadius * (fixLatR - prevLatR);
-    s.StepDist = std::sqrt(x * x + y * y) / 1000;
-  }
+  StepBetweenFixes(s, lat, lon);
 
   // 2. Simulation makes the meters run without moving.
-  if (s.CheckBoxTest) s.StepDist = 0.0025L;
+  if (s.CheckBoxTest) s.StepDist = kSimulatedStepKm;
 
   // 3. The totalisers count every step, in every direction.
   s.TotalTrip1 += s.StepDist;
@@ -241,180 +431,23 @@ void SentenceProcessor::UpdateFix(const FixGuard& g, Extended lat, Extended lon,
 
   // The regularity zone's distance, in road-book km, takes the whole counted
   // step whatever the stage does with it below.
-  if (s.RegPhase == 2) AddCounted(s.RegTrip, S / s.MapK, dir);
+  if (s.RegPhase == kRegRunning) AddCounted(s.RegTrip, S / s.MapK, dir);
 
-  auto eventLat = [&](Extended f) { return s.StepDLat * f + s.PrevFixLat; };
-  auto eventLon = [&](Extended f) { return s.StepDLon * f + s.PrevFixLon; };
-
-  // 5. Mark: the meters before this step plus the part up to the press.
-  if (s.MarkRequest) {
-    s.MarkRequest = false;
-    const Extended f = EventFraction(s.MarkPressTime, s.PrevFixTime, s.FixTime);
-    const Extended part = S * f;
-    s.MarkLat = eventLat(f);
-    s.MarkLon = eventLon(f);
-    s.MarkSsTrip = s.SsTrip + part;
-    s.MarkTcTrip = s.TcTrip + part;
-    s.MarkMapTrip = s.MapTrip + part;
-    rec_.LogEvent("<<MARK>>",
-                  Format("MAP=%.3fkm SS=%.3fkm TC=%.3fkm (%.1fm)", s.MarkMapTrip / s.MapK,
-                         s.MarkSsTrip, s.MarkTcTrip, s.GpsAlt),
-                  ClockText(s), "MARK", s.MarkLat, s.MarkLon);
-    rec_.AddMark(g, s.MarkLat, s.MarkLon);
-  }
-
-  // 6. Map leg, split at the map point.
-  if (s.MapRequest) {
-    s.MapRequest = false;
-    const Extended f = EventFraction(s.MapPressTime, s.PrevFixTime, s.FixTime);
-    const Extended before = S * f;
-    const Extended after = S * (1 - f);
-    s.MapLat = eventLat(f);
-    s.MapLon = eventLon(f);
-    if (dir > 0) {
-      s.MapTrip += before;
-      s.MapTripStack = s.MapTrip;
-      s.MapTrip = after;
-    } else if (dir < 0) {
-      s.MapTrip -= before;
-      s.MapTripStack = s.MapTrip;
-      s.MapTrip = -after;
-    } else {
-      s.MapTripStack = s.MapTrip;
-      s.MapTrip = 0;
-    }
-    rec_.LogEvent("<<MAP>>",
-                  Format("%.3fkm(%.3fkm) TC=%.3fkm SS=%.3fkm (%.1fm)", s.MapTripStack / s.MapK,
-                         s.MapTrgDist, s.TcTrip, s.SsTrip, s.GpsAlt),
-                  ClockText(s), "MAP", s.MapLat, s.MapLon);
-    s.MapTrgDist = 0;
-  } else {
-    AddCounted(s.MapTrip, S, dir);
-  }
-
-  // 7. Trip meter; the part of the step after a reset press is not counted.
-  if (s.TripRequest) {
-    s.TripRequest = false;
-    const Extended f = EventFraction(s.TripPressTime, s.PrevFixTime, s.FixTime);
-    AddCounted(s.Trip, S * f, dir);
-    s.Trip2 = s.Trip1;
-    s.Trip1 = s.Trip;
-    s.Trip = 0;
-  } else {
-    AddCounted(s.Trip, S, dir);
-  }
-  if (s.Trip > 100) s.Trip -= 100;
-
-  // 8. Stage running: top speed and the path.
-  auto checkTopSpeed = [&]() {
-    if (s.GpsSpeed > s.SsMaxSpd) {
-      s.SsMaxSpd = s.GpsSpeed;
-      s.SsMaxSpdTrip = s.SsTrip;
-      s.SsMaxSpdTime = s.GpsTime;
-      s.SsMaxSpdLat = s.GpsLat;
-      s.SsMaxSpdLon = s.GpsLon;
-    }
-  };
-  if (s.SsPhase == 2 && !s.SsFinRequest) {
-    checkTopSpeed();
-    rec_.SampleSsPoint(g, now);
-  }
-
-  // 9. Stage finish, placed between the two fixes.
-  if (s.SsFinRequest) {
-    s.SsFinRequest = false;
-    s.SsPhase = 0;
-    const Extended f = EventFraction(s.SsFinPressTime, s.PrevFixTime, s.FixTime);
-    const Extended before = S * f;
-    const Extended after = S * (1 - f);
-    const Extended dt = static_cast<Extended>(s.FixTime) * 24 * 3600 -
-                        static_cast<Extended>(s.PrevFixTime) * 24 * 3600;
-    s.SsFinLat = eventLat(f);
-    s.SsFinLon = eventLon(f);
-
-    const Extended x = (1 - f) * dt;
-    Extended t = s.GpsTime >= x ? s.GpsTime - x : s.GpsTime + 86400 - x;
-    if (t < s.SsStartTime) t += 86400;
-    s.SsTime = RoundTenth(t - s.SsStartTime);
-    s.SsFinTime = RoundTenth(s.SsStartTime + s.SsTime);
-    if (s.SsFinTime > 86400) s.SsFinTime -= 86400;
-
-    if (!s.FiaRules) {
-      // The next liaison starts at the next whole minute after the finish.
-      S = 0;
-      SetTcStart(g, NextWholeMinute(s.SsFinTime));
-    } else if (s.SsDist > 0) {
-      s.TcTrip = s.SsDist;
-    }
-
-    if (dir > 0) {
-      s.SsTrip += before;
-      if (!s.FiaRules) s.TcTrip = after;
-    } else if (dir < 0) {
-      s.SsTrip -= before;
-      if (!s.FiaRules) s.TcTrip = -after;
-    } else if (!s.FiaRules) {
-      s.TcTrip = 0;
-    }
-    if (s.SsTime > 0) s.SsAve = s.SsTrip / (s.SsTime / 3600);
-    checkTopSpeed();
-    rec_.AppendSsFinishPoint(g, now);
-    rec_.LogEvent("", "", "", Format("%.1fkm/h %.3fkm", s.SsMaxSpd, s.SsMaxSpdTrip), s.SsMaxSpdLat,
-                  s.SsMaxSpdLon);
-
-    const Extended fin = s.SsFinTime;
-    const long long finHour = TruncToInt(fin / 3600);
-    const long long finMin = TruncToInt((fin - static_cast<Extended>(finHour) * 3600) / 60);
-    const long long finSec = TruncToInt(fin - static_cast<Extended>(TruncToInt(fin / 60)) * 60);
-    const long long finTenth = RoundHalfEven((fin - static_cast<Extended>(TruncToInt(fin))) * 10);
-    const long long stMin = TruncToInt(s.SsTime / 60);
-    const long long stSec = TruncToInt(s.SsTime - static_cast<Extended>(stMin) * 60);
-    const long long stTenth =
-        RoundHalfEven((s.SsTime - static_cast<Extended>(TruncToInt(s.SsTime))) * 10);
-    rec_.LogEvent("<<SS FIN>>",
-                  Format("%.2d:%.2d:%.2d.%d %d:%.2d.%d", finHour, finMin, finSec, finTenth, stMin,
-                         stSec, stTenth),
-                  Format("%.3fkm AVE=%.1fkm/h MAX=%.1fkm/h(%.3fkm) (%.1fm)", s.SsTrip, s.SsAve,
-                         s.SsMaxSpd, s.SsMaxSpdTrip, s.GpsAlt),
-                  "SS FIN", s.SsFinLat, s.SsFinLon);
-    s.PathKind = "SS";
-    s.PathSaveRequest = true;
-    if (!s.FiaRules) {
-      rec_.LogEvent("<<TC>>",
-                    Format("%.2d:%.2d + %.2d:%.2d = %.2d:%.2d", s.TcStartHour, s.TcStartMin,
-                           s.TcTimeHour, s.TcTimeMin, s.TcDueHour, s.TcDueMin),
-                    Format("%.2fkm (%.1fkm/h)", s.TcDist, s.TcTrgAve), "", 0, 0);
-    }
-  }
-
-  // 10. Stage and TC trips by the phase after the finish.
-  if (s.SsPhase == 0) {
-    AddCounted(s.TcTrip, S, dir);
-  } else if (s.SsPhase == 2) {
-    AddCounted(s.SsTrip, S, dir);
-    if (s.FiaRules) AddCounted(s.TcTrip, S, dir);
-  }
+  if (s.MarkRequest) PlaceMark(g, rec_, S);
+  MapLeg(s, rec_, S, dir);
+  TripMeter(s, S, dir);
+  StageRunning(g, rec_, now);
+  if (s.SsFinRequest) StageFinish(g, rec_, now, S, dir);
+  StageAndTcTrips(s, S, dir);
 
   // 11. Recce path, before this step is added to the recce trip.
-  if (s.ReccOn == 1) rec_.SampleReccPoint(g, now);
+  if (s.ReccOn == kReccRunning) rec_.SampleReccPoint(g, now);
 
-  // 12. Recce finish, with the fraction cut to tenths.
-  if (s.ReccFinRequest) {
-    s.ReccFinRequest = false;
-    s.ReccOn = 0;
-    Extended f = EventFraction(s.ReccFinPressTime, s.PrevFixTime, s.FixTime);
-    if (s.ReccFinPressTime >= s.PrevFixTime && s.ReccFinPressTime < s.FixTime) {
-      f = static_cast<Extended>(TruncToInt(f * 10)) / 10;
-    }
-    AddCounted(s.ReccTrip, S * f, dir);
-    rec_.LogEvent("<<REC FIN>>", ClockText(s), Format("%.3fkm (%.1fm)", s.ReccTrip, s.GpsAlt),
-                  "RECC FIN", eventLat(f), eventLon(f));
-    s.PathKind = "RECC";
-    s.PathSaveRequest = true;
-  }
+  // 12. Recce finish.
+  if (s.ReccFinRequest) ReccFinish(s, rec_, S, dir);
 
   // 13. Recce trip.
-  if (s.ReccOn == 1) AddCounted(s.ReccTrip, S, dir);
+  if (s.ReccOn == kReccRunning) AddCounted(s.ReccTrip, S, dir);
 }
 
 // $GPGGA,hhmmss.sss,ddmm.mmmm,N,dddmm.mmmm,E,q,sats,hdop,alt,M,geoid,M,age,ref*hh

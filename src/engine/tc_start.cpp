@@ -32,7 +32,7 @@ void SetTcStart(const FixGuard& g, HourMinute start) {
 void SetDueTime(const FixGuard& g) {
   RallyState& s = g.State();
   s.TcDueTime = s.TcStartTime + s.TcTime;
-  if (s.TcDueTime > 86400) s.TcDueTime -= 86400;
+  if (s.TcDueTime > kSecondsPerDay) s.TcDueTime -= kSecondsPerDay;
   s.TcDueHour = static_cast<Integer>(TruncToInt(s.TcDueTime / 3600));
   s.TcDueMin = static_cast<Integer>(TruncToInt((s.TcDueTime - 3600.0L * s.TcDueHour) / 60));
 }

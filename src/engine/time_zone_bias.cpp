@@ -9,7 +9,6 @@ namespace ordax {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
 // Further than this between two fixes is a jump of the receiver's date, not a
 // drive across a change of offset.
 constexpr std::int64_t kLongestStep = 2 * kSecondsPerDay;
@@ -38,8 +37,8 @@ bool AllDigits(std::string_view t) {
 // time of day (10:75) is left as typed, as the clock never shows it.
 void MoveStart(Extended& time, Integer& hour, Integer& minute, Integer minutes) {
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return;
-  Integer m = (hour * 60 + minute + minutes) % 1440;
-  if (m < 0) m += 1440;
+  Integer m = (hour * 60 + minute + minutes) % kMinutesPerDay;
+  if (m < 0) m += kMinutesPerDay;
   hour = m / 60;
   minute = m % 60;
   Extended t = time + 60.0L * minutes;
@@ -107,12 +106,12 @@ void ApplyTimeZoneBias(const FixGuard& g, Integer bias) {
   const Integer minutes = s.TimeZoneBias - bias;
   if (minutes == 0) return;
   s.TimeZoneBias = bias;
-  if (s.SsPhase == 1 || s.SsPhase == 2)
+  if (s.SsPhase == kSsArmed || s.SsPhase == kSsRunning)
     MoveStart(s.SsStartTime, s.SsStartHour, s.SsStartMin, minutes);
-  if (s.RegPhase == 1 || s.RegPhase == 2) {
+  if (s.RegPhase == kRegArmed || s.RegPhase == kRegRunning) {
     MoveStart(s.RegStartTime, s.RegStartHour, s.RegStartMin, minutes);
   }
-  if (s.SsPhase == 0 || s.FiaRules) {
+  if (s.SsPhase == kSsLiaison || s.FiaRules) {
     MoveStart(s.TcStartTime, s.TcStartHour, s.TcStartMin, minutes);
     Extended due = s.TcDueTime + 60.0L * minutes;
     while (due < 0) due += kSecondsPerDay;

@@ -12,5 +12,7 @@ using Word = uint16_t;
 using Integer = int32_t;
 
 constexpr Extended kPi = 3.1415926535897932385L;
+// The receiver's speed is in knots.
+constexpr Extended kKmhPerKnot = 1.852L;
 
 }  // namespace ordax

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "files/file_stamp.h"
 #include "files/path_record_codec.h"
 #include "files/time_named_file.h"
 

@@ -1,6 +1,5 @@
 #include "files/log_file.h"
 
-#include "files/file_stamp.h"
 #include "files/text_file.h"
 #include "files/time_named_file.h"
 

@@ -35,7 +35,7 @@ void AppendPathCsvLine(std::string& out, const PathCsvPoint& p, Extended startTi
   AppendTime(out, p.Time);
   out.push_back(',');
   Extended elapsed = p.Time - startTime;
-  if (startTime > p.Time) elapsed += 86400;
+  if (startTime > p.Time) elapsed += kSecondsPerDay;
   AppendTime(out, elapsed);
   AppendFormat(out, ",%.7f,%.7f,%.2f,%.2f,%.2f,%.3f,%d", p.Lat, p.Lon, p.Alt, p.Speed, p.Course,
                p.Trip, p.Sats);

@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "engine/text.h"
-#include "files/file_stamp.h"
 #include "files/path_csv.h"
 #include "files/path_record_codec.h"
+#include "files/time_named_file.h"
 #include "platform/file_replacer.h"
 
 namespace ordax {
@@ -41,7 +41,7 @@ Timestamp PointTime(const PathBuffers& p, std::size_t i, DateCache& dates) {
                      static_cast<double>(c.Seconds)) *
                         1000 +
                     static_cast<double>(c.Milliseconds);
-  return dates.Of(p.PathDate[i]) + ms / 86400000.0;
+  return dates.Of(p.PathDate[i]) + ms / kMsPerDay;
 }
 
 struct PathSnapshot {

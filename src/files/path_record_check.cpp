@@ -43,7 +43,8 @@ unsigned ImplausibleFields(const PathRecord& r) {
   unsigned bad = 0;
   if (!(r.Time >= 0 && r.Time < kLastDay + 1)) bad |= kRecordTime;
   if (!Within(r.ElapsedDays, -kLongestSpanDays, kLongestSpanDays)) bad |= kRecordElapsedDays;
-  if (!Within(r.ElapsedSeconds, -kLongestSpanDays * 86400, kLongestSpanDays * 86400)) {
+  if (!Within(r.ElapsedSeconds, -kLongestSpanDays * kSecondsPerDay,
+              kLongestSpanDays * kSecondsPerDay)) {
     bad |= kRecordElapsedSeconds;
   }
   if (!PlausibleLatitude(r.Lat)) bad |= kRecordLat;

@@ -1,5 +1,7 @@
 #include "files/settings_file.h"
 
+#include <algorithm>
+#include <array>
 #include <mutex>
 #include <vector>
 
@@ -8,6 +10,105 @@
 #include "platform/outside_text.h"
 
 namespace ordax {
+
+namespace {
+
+std::string Flag(bool on) {
+  return on ? "1" : "0";
+}
+
+constexpr std::array kLines = {
+    SettingsLine{"EditPort", false, [](const SettingsSource& f) { return f.Window.EditPort; },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.Window.EditPort.assign(t);
+                   return true;
+                 }},
+    SettingsLine{"EditBps", false, [](const SettingsSource& f) { return f.Window.EditBps; },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.Window.EditBps.assign(t);
+                   return true;
+                 }},
+    SettingsLine{"FiaRules", true, [](const SettingsSource& f) { return Flag(f.State.FiaRules); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.State.FiaRules = t == "1";
+                   return true;
+                 }},
+    SettingsLine{"HeadUp", false, [](const SettingsSource& f) { return Flag(f.Window.HeadUp); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.Window.HeadUp = t == "1";
+                   return true;
+                 }},
+    SettingsLine{"TotalTrip1", true,
+                 [](const SettingsSource& f) { return Format("%.3f", f.State.TotalTrip1); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.State.TotalTrip1 = ReadNumber(t);
+                   return true;
+                 }},
+    SettingsLine{"TotalTrip2", true,
+                 [](const SettingsSource& f) { return Format("%.3f", f.State.TotalTrip2); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.State.TotalTrip2 = ReadNumber(t);
+                   return true;
+                 }},
+    // The file can check the box but never clear it.
+    SettingsLine{"CheckBoxMTK", false,
+                 [](const SettingsSource& f) { return Flag(f.Window.CheckBoxMTK); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   if (t != "1") return false;
+                   to.Window.CheckBoxMTK = true;
+                   return true;
+                 }},
+    // A folder that is gone (a USB stick not plugged in) keeps the one there is
+    // and is kept as the missing one, written back until another is chosen.
+    SettingsLine{"DataFolder", false,
+                 [](const SettingsSource& f) {
+                   return f.Files.MissingDataFolder.empty() ? f.Files.DataFolder
+                                                            : f.Files.MissingDataFolder;
+                 },
+                 [](std::string_view t, SettingsTarget& to) {
+                   if (t.empty()) return false;
+                   const std::string folder(t);
+                   if (!FolderExists(folder)) {
+                     to.Files.MissingDataFolder = WithTrailingSeparator(folder);
+                     return false;
+                   }
+                   to.Files.DataFolder = WithTrailingSeparator(folder);
+                   return true;
+                 }},
+    // The meters are divided by K: 0 and text that is no number give 1.
+    SettingsLine{"MapK", true, [](const SettingsSource& f) { return Format("%.6f", f.State.MapK); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   const Extended k = ReadNumber(t);
+                   to.State.MapK = k == 0 ? 1.0L : k;
+                   return true;
+                 }},
+    SettingsLine{"MtkGlonass", false,
+                 [](const SettingsSource& f) { return Flag(f.Window.MtkGlonass); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.Window.MtkGlonass = t == "1";
+                   return true;
+                 }},
+    // Only "0" turns the beeps off.
+    SettingsLine{"RegBeep", false, [](const SettingsSource& f) { return Flag(f.Window.RegBeep); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.Window.RegBeep = t != "0";
+                   return true;
+                 }},
+};
+static_assert(kLines.size() >= kRequiredSettingsLines && kLines.size() == kSettingsLines);
+
+}  // namespace
+
+std::span<const SettingsLine> SettingsLines() {
+  return kLines;
+}
+
+std::optional<std::size_t> SettingsLineIndex(std::string_view name) {
+  for (std::size_t i = 0; i < kLines.size(); ++i) {
+    if (kLines[i].Name == name) return i;
+  }
+  return std::nullopt;
+}
 
 bool SettingsLineUsable(std::string_view line) {
   return !HoldsControlByte(line);
@@ -20,39 +121,23 @@ bool LoadSettingsFile(Folders& folders, Settings& settings, RallyState& s, std::
       ReadTextLines(folders.ProgramFolder + std::string(kSettingsFileName), lines, error);
   if (r == ReadResult::Missing) return true;
   if (r == ReadResult::Failed) return false;
-  if (lines.size() < 6) return true;
+  if (lines.size() < kRequiredSettingsLines) return true;
 
-  // Line k (from 1), unless it is missing or refused.
-  std::vector<bool> usable(lines.size());
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    usable[k] = SettingsLineUsable(lines[k]);
-    if (!usable[k] && refused != nullptr && k < kSettingsLines)
-      refused->push_back(static_cast<int>(k + 1));
+  const std::size_t n = std::min(lines.size(), kLines.size());
+  std::vector<bool> usable(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    usable[i] = SettingsLineUsable(lines[i]);
+    if (!usable[i] && refused != nullptr) refused->push_back(static_cast<int>(i + 1));
   }
-  auto line = [&](std::size_t k) -> const std::string* {
-    return k - 1 < lines.size() && usable[k - 1] ? &lines[k - 1] : nullptr;
-  };
-
-  if (const std::string* v = line(1)) settings.EditPort = *v;
-  if (const std::string* v = line(2)) settings.EditBps = *v;
-  if (const std::string* v = line(4)) settings.HeadUp = *v == "1";
-  if (const std::string* v = line(7); v && *v == "1") settings.CheckBoxMTK = true;
-  if (const std::string* v = line(10)) settings.MtkGlonass = *v == "1";
-  if (const std::string* v = line(11)) settings.RegBeep = *v != "0";
-  if (const std::string* v = line(8); v && !v->empty()) {
-    if (FolderExists(*v)) {
-      folders.DataFolder = WithTrailingSeparator(*v);
-    } else {
-      folders.MissingDataFolder = WithTrailingSeparator(*v);
-    }
+  SettingsTarget to{settings, folders, s};
+  // The window's lines first, so that looking for the data folder does not
+  // hold FixLock.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (usable[i] && !kLines[i].InState) kLines[i].Take(lines[i], to);
   }
   const FixGuard guard(s);
-  if (const std::string* v = line(3)) s.FiaRules = *v == "1";
-  if (const std::string* v = line(5)) s.TotalTrip1 = ReadNumber(*v);
-  if (const std::string* v = line(6)) s.TotalTrip2 = ReadNumber(*v);
-  if (const std::string* v = line(9)) {
-    const Extended k = ReadNumber(*v);
-    s.MapK = k == 0 ? 1.0L : k;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (usable[i] && kLines[i].InState) kLines[i].Take(lines[i], to);
   }
   return true;
 }
@@ -68,28 +153,23 @@ std::string RefusedSettingsText(const std::vector<int>& refused) {
   return text;
 }
 
+std::vector<std::string> SettingsFileLines(const FixGuard& g, const Settings& settings,
+                                           const Folders& folders) {
+  const SettingsSource from{settings, folders, g.State()};
+  std::vector<std::string> lines;
+  lines.reserve(kLines.size());
+  for (const SettingsLine& line : kLines) lines.push_back(line.Text(from));
+  return lines;
+}
+
 bool SaveSettingsFile(const Folders& folders, const Settings& settings, RallyState& s,
                       std::string& error) {
   std::vector<std::string> lines;
   {
     const FixGuard guard(s);
-    lines = {settings.EditPort,
-             settings.EditBps,
-             s.FiaRules ? "1" : "0",
-             settings.HeadUp ? "1" : "0",
-             Format("%.3f", s.TotalTrip1),
-             Format("%.3f", s.TotalTrip2),
-             settings.CheckBoxMTK ? "1" : "0",
-             folders.MissingDataFolder.empty() ? folders.DataFolder : folders.MissingDataFolder,
-             Format("%.6f", s.MapK),
-             settings.MtkGlonass ? "1" : "0",
-             settings.RegBeep ? "1" : "0"};
+    lines = SettingsFileLines(guard, settings, folders);
   }
   return WriteTextLines(folders.ProgramFolder + std::string(kSettingsFileName), lines, error);
-}
-
-std::string MapKCaption(Extended mapK) {
-  return Format("K=%.6f", mapK);
 }
 
 }  // namespace ordax

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "engine/text.h"
 #include "platform/file_replacer.h"
 #include "platform/file_system.h"
 
@@ -30,6 +31,11 @@ bool WriteTimeNamedFile(const std::string& folder, std::string (*nameOf)(Timesta
   name = nameOf(stamp);
   error = folder + name + ": " + SystemErrorText(EEXIST);
   return false;
+}
+
+std::string FileTimeStamp(Timestamp now) {
+  const LocalDateTime dt = DecodeDateTime(now);
+  return Format("%.4d%.2d%.2d%.2d%.2d", dt.Year, dt.Month, dt.Day, dt.Hour, dt.Minute);
 }
 
 }  // namespace ordax

@@ -17,4 +17,7 @@ bool WriteTimeNamedFile(const std::string& folder, std::string (*nameOf)(Timesta
                         Timestamp stamp, const std::string& bytes, std::string& name,
                         std::string& error);
 
+// "yyyymmddhhnn" of a local date and time, the stamp of time-named files.
+std::string FileTimeStamp(Timestamp now);
+
 }  // namespace ordax

@@ -26,21 +26,12 @@ FeedRecord DecodeFeedRecord(const unsigned char* in) {
   return r;
 }
 
-FeedHeader DecodeFeedHeader(const unsigned char* in) {
-  FeedHeader h;
-  h.LastHour = GetInt32Le(in + kFeedLastHourOffset);
-  h.LastMinute = GetInt32Le(in + kFeedLastMinuteOffset);
-  h.WriteIndex = GetInt32Le(in + kFeedWriteIndexOffset);
-  h.Capacity = GetInt32Le(in + kFeedCapacityOffset);
-  return h;
-}
-
 double FeedTimeOfDay(int hour, int minute, int second) {
-  return (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+  return (hour * 3600.0 + minute * 60.0 + second) / kSecondsPerDay;
 }
 
 int FeedSecondsOfDay(double timeOfDay) {
-  const double seconds = timeOfDay * 86400.0;
+  const double seconds = timeOfDay * kSecondsPerDay;
   // A damaged value must not reach the integer conversion out of its range.
   if (!(seconds > -1e9 && seconds < 1e9)) return 0;
   return static_cast<int>(std::lround(seconds));

@@ -59,8 +59,6 @@ constexpr std::size_t FeedSlotOffset(int32_t index) {
 // The 64 bytes of a record, reserved bytes zero.
 void EncodeFeedRecord(const FeedRecord& r, unsigned char* out);
 FeedRecord DecodeFeedRecord(const unsigned char* in);
-// The header's four fields from its 24 bytes; the reserved ones are ignored.
-FeedHeader DecodeFeedHeader(const unsigned char* in);
 
 // (hour * 3600 + minute * 60 + second) / 86400.
 double FeedTimeOfDay(int hour, int minute, int second);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/line_assembler.h"
 #include "gps/gps_line_list.h"
-#include "gps/line_assembler.h"
 #include "gps/main_thread.h"
 
 namespace ordax {

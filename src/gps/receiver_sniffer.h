@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gps/line_assembler.h"
+#include "engine/line_assembler.h"
 #include "gps/main_thread.h"
 #include "gps/ubx_message.h"
 

@@ -55,7 +55,7 @@ namespace {
 
 double DayFraction(int hour, int minute, int second, int millisecond) {
   const double ms = ((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond;
-  return ms / 86400000.0;
+  return ms / kMsPerDay;
 }
 
 }  // namespace
@@ -74,12 +74,12 @@ bool SplitDay(Timestamp t, int64_t& days, int64_t& ms) {
   // Rounding half away from zero, as llround, without the library call the
   // path and day-track samples would make on every fix: below 2^48 adding
   // one half is exact, so truncating the sum rounds exactly.
-  const double x = t * 86400000.0;
+  const double x = t * kMsPerDay;
   const int64_t totalMs = static_cast<int64_t>(x >= 0 ? x + 0.5 : x - 0.5);
-  days = totalMs / 86400000;
-  ms = totalMs % 86400000;
+  days = totalMs / kMsPerDay;
+  ms = totalMs % kMsPerDay;
   if (ms < 0) {
-    ms += 86400000;
+    ms += kMsPerDay;
     --days;
   }
   return true;

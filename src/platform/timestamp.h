@@ -8,6 +8,11 @@ namespace ordax {
 // time of day. Only differences and ratios of two timestamps carry meaning.
 using Timestamp = double;
 
+// A day in minutes, seconds and milliseconds.
+inline constexpr int32_t kMinutesPerDay = 1440;
+inline constexpr int32_t kSecondsPerDay = 86400;
+inline constexpr int64_t kMsPerDay = 86400000;
+
 struct LocalDateTime {
   int Year = 1899;
   int Month = 12;

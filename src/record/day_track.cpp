@@ -16,21 +16,28 @@ void SampleDayTrack(const RallyData& s, DayTrack& track, Timestamp now) {
   // second or stepping back) adds nothing, so the records stay in time order
   // and the day's budget is not spent twice. A time of day more than half a
   // day back is the next day, whatever the PC's date says about it.
+  //
+  // Order is judged on the day as it runs, not on the local clock: when summer
+  // time ends, local time goes back an hour while the car drives on.
   const auto n = static_cast<std::size_t>(track.DayTrackCount);
   const Timestamp time = AtTimeOfDay(now, s.GpsHour, s.GpsMin, s.GpsSec, 0);
   const int second = (s.GpsHour * 60 + s.GpsMin) * 60 + s.GpsSec;
-  if (n > 0 && !(time > track.Records[n - 1].Time) &&
+  const auto offsetDays = [&s](Integer fromBias) {
+    return static_cast<Timestamp>(s.TimeZoneBias - fromBias) / kMinutesPerDay;
+  };
+  if (n > 0 && !(time + offsetDays(track.DayTrackLastBias) > track.Records[n - 1].Time) &&
       track.DayTrackLastSecond - second <= DayTrack::kHalfDaySeconds) {
     return;
   }
   PathRecord& r = track.Records[n];
   r.Time = time;
   if (n == 0) {
+    track.DayTrackFirstBias = s.TimeZoneBias;
     r.ElapsedDays = 0;
     r.ElapsedSeconds = 0;
     r.Trip = 0;
   } else {
-    r.ElapsedDays = r.Time - track.Records[0].Time;
+    r.ElapsedDays = r.Time - track.Records[0].Time + offsetDays(track.DayTrackFirstBias);
     r.ElapsedSeconds = static_cast<Extended>(r.ElapsedDays) * 3600 * 24;
     const Extended toRad = kPi / 180;
     const Extended dx =
@@ -47,6 +54,7 @@ void SampleDayTrack(const RallyData& s, DayTrack& track, Timestamp now) {
   track.DayTrackPrevLat = s.GpsLat;
   track.DayTrackPrevLon = s.GpsLon;
   track.DayTrackLastSecond = second;
+  track.DayTrackLastBias = s.TimeZoneBias;
   track.DayTrackCount = static_cast<Integer>(n + 1);
 }
 

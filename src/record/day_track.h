@@ -10,8 +10,8 @@ namespace ordax {
 // One record per GPS second of the whole day, preallocated; sampling allocates
 // nothing.
 struct DayTrack {
-  static constexpr int kSize = 86400;
-  static constexpr int kHalfDaySeconds = 43200;
+  static constexpr int kSize = kSecondsPerDay;
+  static constexpr int kHalfDaySeconds = kSecondsPerDay / 2;
 
   DayTrack() : Records(kSize) {}
 
@@ -21,6 +21,10 @@ struct DayTrack {
   Extended DayTrackPrevLon = 0;
   // The GPS time of day of the last record, in whole seconds.
   int DayTrackLastSecond = 0;
+  // The time-zone bias (minutes) of the first and the last record: records
+  // keep local time, which steps at a change of offset while the day does not.
+  Integer DayTrackFirstBias = 0;
+  Integer DayTrackLastBias = 0;
 };
 
 // Records the current fix when it is valid, placed and on a second later than

@@ -11,8 +11,6 @@ namespace ordax {
 
 namespace {
 
-constexpr Extended kDay = 86400;
-
 // The start as a time of day to the second: "hh:mm:ss".
 void AppendStart(std::string& out, Extended seconds) {
   const long long t = TruncToInt(seconds);
@@ -106,7 +104,7 @@ void RegPanels::WriteFigures(const RallyData& s, const AverageTable& table) {
 void RegPanels::Write(const RallyData& s, const AverageTable& table) {
   Set(kSpd, SpeedText(s.GpsSpeed));
   switch (s.RegPhase) {
-    case 0:
+    case kRegNone:
       if (s.RegTime > 0) {
         // The last zone as it finished.
         text_.clear();
@@ -118,11 +116,11 @@ void RegPanels::Write(const RallyData& s, const AverageTable& table) {
       }
       WriteTable(s, table, false);
       break;
-    case 1: {
+    case kRegArmed: {
       Set(kSta, Format("%.2d:%.2d:00", s.RegStartHour, s.RegStartMin));
       // Whole seconds to the start; a start after midnight counts across it.
       Extended c = s.RegStartTime - std::trunc(s.GpsTime);
-      if (c < 0) c += kDay;
+      if (c < 0) c += kSecondsPerDay;
       text_.clear();
       AppendZoneClock(text_, TenthsHalfUp(c));
       text_ += ' ';
@@ -132,7 +130,7 @@ void RegPanels::Write(const RallyData& s, const AverageTable& table) {
       WriteTable(s, table, false);
       break;
     }
-    case 2:
+    case kRegRunning:
       text_.clear();
       AppendStart(text_, s.RegStartTime);
       Set(kSta, text_);

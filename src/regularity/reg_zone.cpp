@@ -4,19 +4,18 @@
 #include <cmath>
 #include <vector>
 
+#include "commands/entry_rules.h"
+#include "commands/keypad_form.h"
 #include "display/pages.h"
 #include "engine/display_rules.h"
 #include "engine/text.h"
 #include "regularity/reg_files.h"
 #include "regularity/reg_texts.h"
-#include "stage/entry_rules.h"
-#include "stage/value_form.h"
 
 namespace ordax {
 
 namespace {
 
-constexpr Extended kDay = 86400;
 constexpr std::string_view kReplaceTag = "<<REG(replace)>>";
 constexpr std::string_view kTableKmEdit = "EditRegKm";
 constexpr std::string_view kTableAveEdit = "EditRegAve";
@@ -30,7 +29,7 @@ std::string ClockText(const RallyData& s) {
 // Seconds since the zone start, brought into the day.
 Extended ZoneTime(const RallyData& s) {
   Extended t = s.GpsTime - s.RegStartTime;
-  if (t < 0) t += kDay;
+  if (t < 0) t += kSecondsPerDay;
   return t;
 }
 
@@ -116,9 +115,9 @@ std::optional<KeypadForm> RegZone::BeginSpeedButtonRegStaClick() {
   {
     const FixGuard guard(state_);
     RallyData& s = state_;
-    if (!s.GpsConnected || s.RegPhase == 2) return std::nullopt;
+    if (!s.GpsConnected || s.RegPhase == kRegRunning) return std::nullopt;
     if (!table_.Empty()) {
-      s.RegPhase = 1;
+      s.RegPhase = kRegArmed;
       Integer hour = s.GpsHour;
       Integer minute = s.GpsMin + 1;
       if (minute >= 60) {
@@ -130,7 +129,7 @@ std::optional<KeypadForm> RegZone::BeginSpeedButtonRegStaClick() {
       s.RegStartMin = minute;
       s.RegStartTime = 3600.0L * hour + 60.0L * minute;
       ClearZone(s);
-      return ValueForm("Reg Start", "HNN", HourMinuteText(hour, minute));
+      return ValueForm("Reg Start", "HNN", HourMinuteEntryText(hour, minute));
     }
   }
   Notice("平均速度表がありません。先に平均速度表を入力してください");
@@ -142,7 +141,7 @@ void RegZone::EndSpeedButtonRegStaClick(const KeypadForm& form) {
     const FixGuard guard(state_);
     RallyData& s = state_;
     // The tick started the zone at the proposed minute while the dialog was open.
-    if (s.RegPhase != 1) return;
+    if (s.RegPhase != kRegArmed) return;
     const std::string& text = form.Text(kValueEdit);
     if (text.find_first_not_of(" \t") == std::string::npos) {
       StartNow(guard);
@@ -172,7 +171,7 @@ void RegZone::LogStart(const RallyData& s) {
 // so time and distance count from the same instant.
 void RegZone::StartNow(const FixGuard& g) {
   RallyData& s = g.State();
-  s.RegPhase = 2;
+  s.RegPhase = kRegRunning;
   s.RegStartTime = s.GpsTime;
   s.RegStartHour = s.GpsHour;
   s.RegStartMin = s.GpsMin;
@@ -198,8 +197,8 @@ void RegZone::UpdateFigures(const FixGuard& g) {
 bool RegZone::ApplyLocked(const FixGuard& g, Timestamp, bool due, int pageIndex) {
   RallyData& s = g.State();
   started_ = false;
-  if (s.RegPhase == 1 && s.GpsHour == s.RegStartHour && s.GpsMin == s.RegStartMin) {
-    s.RegPhase = 2;
+  if (s.RegPhase == kRegArmed && s.GpsHour == s.RegStartHour && s.GpsMin == s.RegStartMin) {
+    s.RegPhase = kRegRunning;
     ClearZone(s);
     if (s.CountDir != 1) {
       s.CountDir = 1;
@@ -212,7 +211,7 @@ bool RegZone::ApplyLocked(const FixGuard& g, Timestamp, bool due, int pageIndex)
   }
   // Write shows the Reg page from this tick's copy.
   const bool shows = pageIndex == kPageReg && (due || started_);
-  if (s.RegPhase != 2 || !(due || started_)) return shows;
+  if (s.RegPhase != kRegRunning || !(due || started_)) return shows;
   UpdateFigures(g);
   // The beep for the next change of average, once, when the ideal time left to
   // it comes within kBeepAheadSeconds; a change the car has passed (or was
@@ -244,9 +243,9 @@ void RegZone::SpeedButtonRegFinClick() {
   {
     const FixGuard guard(state_);
     RallyData& s = state_;
-    if (s.RegPhase != 2) return;
+    if (s.RegPhase != kRegRunning) return;
     UpdateFigures(guard);
-    s.RegPhase = 0;
+    s.RegPhase = kRegNone;
     km = s.RegTrip;
     previous = s.RegNo;
     result.StartTenths = TenthsHalfUp(s.RegStartTime);
@@ -289,7 +288,7 @@ void RegZone::SpeedButtonRegFinClick() {
 void RegZone::Nudge(Extended km, const char* what) {
   const FixGuard guard(state_);
   RallyData& s = state_;
-  if (s.RegPhase != 2) return;
+  if (s.RegPhase != kRegRunning) return;
   const Extended old = s.RegTrip;
   s.RegTrip += km;
   UpdateFigures(guard);
@@ -308,7 +307,7 @@ void RegZone::SpeedButtonRegMinusClick() {
 std::optional<KeypadForm> RegZone::BeginSpeedButtonRegKmClick() {
   const FixGuard guard(state_);
   const RallyData& s = state_;
-  if (s.RegPhase != 2) return std::nullopt;
+  if (s.RegPhase != kRegRunning) return std::nullopt;
   kmAtOpen_ = s.RegTrip;
   return ValueForm("Reg km", "km", DistanceText(TenMetreValue(s.RegTrip)));
 }
@@ -321,7 +320,7 @@ void RegZone::EndSpeedButtonRegKmClick(const KeypadForm& form) {
   }
   const FixGuard guard(state_);
   RallyData& s = state_;
-  if (s.RegPhase != 2) return;  // the zone finished while the dialog was open
+  if (s.RegPhase != kRegRunning) return;  // the zone finished while the dialog was open
   const Extended old = s.RegTrip;
   s.RegTrip = km + (s.RegTrip - kmAtOpen_);
   UpdateFigures(guard);

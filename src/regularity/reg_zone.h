@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "commands/keypad_form.h"
 #include "display/tick_step.h"
 #include "display/view_set.h"
 #include "engine/count_direction.h"
@@ -17,7 +18,6 @@
 #include "regularity/average_table.h"
 #include "regularity/beeper.h"
 #include "regularity/reg_panels.h"
-#include "stage/keypad_form.h"
 
 namespace ordax {
 
@@ -58,7 +58,7 @@ class RegZone final : public TickStep {
 
   // SpeedButtonRegSta: without a receiver, or while a zone runs, nothing. With
   // no average table, a message and nothing more. Otherwise the zone is armed
-  // (RegPhase 1) for the next whole minute with its distance and figures
+  // (RegPhase kRegArmed) for the next whole minute with its distance and figures
   // cleared, and the form asks for the start ("HNN"). The second half takes the
   // typed start, or with the field left empty starts the zone at once; what was
   // typed is dropped when the tick started the zone meanwhile.

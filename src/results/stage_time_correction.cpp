@@ -72,7 +72,7 @@ std::optional<Extended> TypedStageTime(const TypedNumber& n) {
 }
 
 Extended WrapDay(Extended t) {
-  return t > 86400 ? t - 86400 : t;
+  return t > kSecondsPerDay ? t - kSecondsPerDay : t;
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ bool StringGridSsApply(ResultsTable& table, int row, std::string_view text,
 
 std::optional<std::string> PanelSStmPreset(RallyState& s) {
   const FixGuard guard(s);
-  if (!s.GpsConnected || s.SsPhase != 0 || !(s.SsTime > 0)) return std::nullopt;
+  if (!s.GpsConnected || s.SsPhase != kSsLiaison || !(s.SsTime > 0)) return std::nullopt;
   const ClockSplit c = SplitClock(s.SsTime);
   if (c.Hours == 0) return Format("%d%.2d.%d", c.Minutes, c.Seconds, c.Tenths);
   return Format("%d%.2d%.2d.%d", c.Hours, c.Minutes, c.Seconds, c.Tenths);

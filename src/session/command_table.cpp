@@ -3,20 +3,13 @@
 #include <array>
 #include <optional>
 
+#include "commands/map_commands.h"
+#include "commands/recce_commands.h"
+#include "commands/results_commands.h"
+#include "commands/ss_commands.h"
+#include "commands/tc_commands.h"
+#include "commands/value_edits.h"
 #include "session/trip_session.h"
-#include "stage/map_edits.h"
-#include "stage/map_mark_commands.h"
-#include "stage/map_range.h"
-#include "stage/recce_commands.h"
-#include "stage/reference_lookup.h"
-#include "stage/reference_reset.h"
-#include "stage/results_commands.h"
-#include "stage/rule_set.h"
-#include "stage/ss_edits.h"
-#include "stage/ss_finish.h"
-#include "stage/ss_start.h"
-#include "stage/tc_command.h"
-#include "stage/tc_edits.h"
 
 namespace ordax {
 

@@ -3,9 +3,9 @@
 #include <span>
 #include <string_view>
 
+#include "commands/key_table.h"
+#include "commands/keypad_form.h"
 #include "platform/prompts.h"
-#include "stage/key_table.h"
-#include "stage/keypad_form.h"
 
 namespace ordax {
 
@@ -35,7 +35,7 @@ struct CommandPrompts {
 };
 
 // One row of the dispatch table: a control's handler for one gesture
-// (stage/key_table.h), named after the control as the window names it, as the
+// (commands/key_table.h), named after the control as the window names it, as the
 // key table names it too.
 struct CommandEntry {
   Gesture What;

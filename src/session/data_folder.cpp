@@ -3,8 +3,7 @@
 #include <mutex>
 
 #include "files/log_file.h"
-#include "files/marks_file.h"
-#include "files/waypoint_file.h"
+#include "files/marks_waypoints_file.h"
 #include "platform/file_replacer.h"
 #include "platform/outside_text.h"
 #include "results/results_table_file.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "files/day_track_file.h"
-#include "files/marks_file.h"
+#include "files/marks_waypoints_file.h"
 #include "files/text_file.h"
 #include "platform/file_system.h"
 #include "session/recovery_folder.h"
@@ -91,7 +91,7 @@ void RecoveryCopy::Step(MessageSink& errors) {
   const Timestamp now = clock_.Now();
   const std::uint64_t generation = log_.Generation();
   // In whole milliseconds: a minute of timestamps is not exact in days.
-  const long long sinceMs = lastAttempt_ ? std::llround((now - *lastAttempt_) * 86400000.0) : 0;
+  const long long sinceMs = lastAttempt_ ? std::llround((now - *lastAttempt_) * kMsPerDay) : 0;
   const bool due = !lastAttempt_ || sinceMs >= kIntervalMs || sinceMs < 0;
   if (!due && attemptedLogGeneration_ == generation) return;
   lastAttempt_ = now;

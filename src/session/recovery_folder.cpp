@@ -6,9 +6,8 @@
 
 #include "engine/text.h"
 #include "files/day_track_file.h"
-#include "files/file_stamp.h"
 #include "files/log_file.h"
-#include "files/marks_file.h"
+#include "files/marks_waypoints_file.h"
 #include "files/path_record_check.h"
 #include "files/path_record_codec.h"
 #include "files/text_file.h"

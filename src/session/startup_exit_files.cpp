@@ -4,7 +4,7 @@
 
 #include "files/day_track_file.h"
 #include "files/log_file.h"
-#include "files/marks_file.h"
+#include "files/marks_waypoints_file.h"
 #include "files/text_file.h"
 #include "platform/diagnostics.h"
 #include "platform/file_replacer.h"

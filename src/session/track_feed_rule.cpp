@@ -24,12 +24,13 @@ FeedPass TrackFeedRule::Pass(const FeedFields& f, FeedRecord& record) {
   const auto key = static_cast<Word>(f.GpsMin * 100 + f.GpsSec / 3);
   if (key == feedSlotKey_) return FeedPass::Pause;
   feedSlotKey_ = key;
-  const bool liaison = f.SsPhase != 2;
+  const bool liaison = f.SsPhase != kSsRunning;
   if (f.GpsSec != 0 && liaison && f.GpsSpeed == 0) return FeedPass::Again;
   record.Lat = f.GpsLat;
   record.Lon = f.GpsLon;
   record.Speed = f.GpsSpeed;
-  record.Phase = f.ReccOn >= 1 ? 2 : f.SsPhase;
+  // A recce run counts as a running stage.
+  record.Phase = f.ReccOn >= kReccRunning ? kSsRunning : f.SsPhase;
   record.TimeOfDay = FeedTimeOfDay(f.GpsHour, f.GpsMin, f.GpsSec);
   return FeedPass::Write;
 }

@@ -14,8 +14,8 @@ struct FeedFields {
   Extended GpsLat = 0;
   Extended GpsLon = 0;
   Extended GpsSpeed = 0;
-  Integer SsPhase = 0;
-  Integer ReccOn = 0;
+  Integer SsPhase = kSsLiaison;
+  Integer ReccOn = kReccOff;
 };
 
 // Copies them; FixLock is held for just this copy.

@@ -1,12 +1,12 @@
 #include "session/trip_session.h"
 
+#include "commands/ss_commands.h"
+#include "commands/value_edits.h"
 #include "engine/map_link.h"
-#include "engine/startup.h"
+#include "engine/rally_state.h"
 #include "session/data_folder.h"
 #include "session/link_buttons.h"
 #include "session/startup_exit_files.h"
-#include "stage/map_edits.h"
-#include "stage/rule_set.h"
 
 namespace ordax {
 

@@ -5,15 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "display/cycle_timer.h"
-#include "display/direction_buttons_view.h"
+#include "commands/command_context.h"
+#include "commands/keypad_form.h"
 #include "display/display_refresh.h"
-#include "display/head_up_switch.h"
 #include "display/map_step.h"
-#include "display/page_switch.h"
 #include "display/stage_map.h"
-#include "display/trip_popup.h"
 #include "display/view_set.h"
+#include "display/window_switches.h"
 #include "engine/count_direction.h"
 #include "engine/rally_state.h"
 #include "engine/sentence_processor.h"
@@ -32,8 +30,6 @@
 #include "session/command_table.h"
 #include "session/path_save_request.h"
 #include "session/recovery_copy.h"
-#include "stage/keypad_form.h"
-#include "stage/stage_context.h"
 
 namespace ordax {
 
@@ -136,7 +132,7 @@ class TripSession {
   bool RunCommand(Gesture what, std::string_view control, int row, KeypadHost& keypad,
                   Confirmation& ask);
   // What the commands work on.
-  StageContext& Stage() { return stage_; }
+  CommandContext& Stage() { return stage_; }
   // The regularity zone, its average table and the Reg page.
   RegZone& Regularity() { return reg_; }
   const RegZone& Regularity() const { return reg_; }
@@ -201,7 +197,7 @@ class TripSession {
   HeadUpSwitch headUp_;
   TripPopup popup_;
   PageSwitch pages_;
-  StageContext stage_;
+  CommandContext stage_;
   RegZone reg_;
   std::vector<ViewSet::Id> tickControls_;
 };

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "display/cycle_timer.h"
-#include "display/page_switch.h"
+#include "display/display_refresh.h"
+#include "display/window_switches.h"
 #include "ui/design_layout.h"
 #include "ui/gps_list_box.h"
 #include "ui/map_painter.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "stage/key_table.h"
+#include "commands/key_table.h"
 
 class QKeyEvent;
 class QWidget;

@@ -5,7 +5,7 @@
 #include <QSize>
 #include <vector>
 
-#include "stage/keypad_form.h"
+#include "commands/keypad_form.h"
 #include "ui/control_builder.h"
 #include "ui/design_layout.h"
 

@@ -4,8 +4,6 @@
 
 #include "ui/ok_bottom_dlg.h"
 #include "ui/ok_bottom_dlg_reg.h"
-#include "ui/ok_bottom_dlg_ss_sta.h"
-#include "ui/ok_bottom_dlg_tc.h"
 
 namespace ordax {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stage/keypad_form.h"
+#include "commands/keypad_form.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/page_switch.h"
+#include "display/window_switches.h"
 #include "platform/prompts.h"
 #include "ui/design_layout.h"
 

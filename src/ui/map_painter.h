@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "display/map_canvas.h"
 #include "display/map_draw_list.h"
+#include "display/map_step.h"
 
 namespace ordax {
 

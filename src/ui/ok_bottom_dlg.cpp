@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "stage/map_factor_calculator.h"
-#include "stage/value_form.h"
+#include "commands/keypad_form.h"
+#include "commands/value_edits.h"
 #include "ui/keypad_panel.h"
 #include "ui/panel_label.h"
 
@@ -65,6 +65,26 @@ void OKBottomDlg::SpeedButtonCalKClick() {
   const std::string before = calc.Text(kValueEdit);
   ordax::SpeedButtonCalKClick(calc);
   if (calc.Text(kValueEdit) != before) Field(kValueEdit)->setText(Q(calc.Text(kValueEdit)));
+}
+
+OKBottomDlgSsSta::OKBottomDlgSsSta(QWidget* parent)
+    : KeypadDialog(
+          parent,
+          {"OKBottomDlgSsSta", {633, 271}, {4, 8, 358, 204}, {132, 220, 150, 44}, {365, 5}}) {
+  AddField("EditSsSta", {132, 16, 150, 42}, "000", "SS Start", "HNN");
+  AddField("EditSsDist", {132, 64, 150, 42}, "0.00", "SS Dist", "km");
+  AddField("EditTcDist", {132, 112, 150, 42}, "0.00", "TC Dist", "km");
+  AddField("EditTcTime", {132, 160, 150, 42}, "0", "TC TrgTm", "Min");
+  ChainFocus();
+}
+
+OKBottomDlgTc::OKBottomDlgTc(QWidget* parent)
+    : KeypadDialog(parent,
+                   {"OKBottomDlgTc", {635, 269}, {4, 8, 358, 156}, {132, 216, 150, 44}, {367, 4}}) {
+  AddField("EditTcSta", {132, 16, 150, 42}, "000", "TC Start", "HNN");
+  AddField("EditTcDist", {132, 64, 150, 42}, "0.00", "TC Dist", "km");
+  AddField("EditTcTime", {132, 112, 150, 42}, "0", "TC TrgTm", "Min");
+  ChainFocus();
 }
 
 }  // namespace ordax

@@ -32,4 +32,16 @@ class OKBottomDlg final : public KeypadDialog {
   KeypadForm form_;
 };
 
+// TOKBottomDlgSsSta: arming a special stage, four values.
+class OKBottomDlgSsSta final : public KeypadDialog {
+ public:
+  explicit OKBottomDlgSsSta(QWidget* parent);
+};
+
+// TOKBottomDlgTc: the liaison after a time control, three values.
+class OKBottomDlgTc final : public KeypadDialog {
+ public:
+  explicit OKBottomDlgTc(QWidget* parent);
+};
+
 }  // namespace ordax

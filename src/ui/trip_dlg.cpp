@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "display/trip_popup.h"
+#include "display/window_switches.h"
 #include "ui/design_style.h"
 
 namespace ordax {

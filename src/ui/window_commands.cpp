@@ -4,9 +4,9 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "commands/key_table.h"
 #include "session/command_table.h"
 #include "session/trip_session.h"
-#include "stage/form_key_down.h"
 #include "ui/key_preview.h"
 #include "ui/paint_box.h"
 #include "ui/panel_label.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <set>
 
+#include "commands/key_table.h"
 #include "platform/prompts.h"
-#include "stage/key_table.h"
 #include "ui/keypad_host.h"
 
 class QTabWidget;

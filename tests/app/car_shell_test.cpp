@@ -17,10 +17,10 @@
 #include <set>
 
 #include "gps/qt_pump.h"
-#include "gps/temp_dir.h"
 #include "platform/code_page.h"
 #include "regularity/average_table.h"
 #include "session/startup_exit_files.h"
+#include "support/scratch_folder.h"
 #include "ui/view_applier.h"
 
 namespace ordax::test {
@@ -74,7 +74,7 @@ class CarShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     shell_ = std::make_unique<CarShell>(clock_, dialogs_, feed_, [this] { return companion_; });
-    window_ = &shell_->FormCreate(dir_.Path() + "/", "https://maps.example", {}, NoPorts());
+    window_ = &shell_->FormCreate(dir_.Path(), "https://maps.example", {}, NoPorts());
   }
 
   // Something for each of the data folder's exit files to hold.
@@ -97,7 +97,7 @@ class CarShellTest : public ::testing::Test {
   }
   bool Closed() const { return feed_.stops > 0; }
 
-  TempDir dir_;
+  ScratchFolder dir_;
   ManualClock clock_{EncodeDateTime({2024, 5, 18, 9, 0, 0, 0}), -540};
   ShellDialogs dialogs_;
   FeedProbe feed_;
@@ -112,7 +112,7 @@ const std::set<std::string> kExitFiles = {"ORDAXcarPrm.txt", "ORDAXcarMark.txt",
 
 TEST_F(CarShellTest, StartUpLoadsTheFolderAndStartsTheFeedOnTheState) {
   EXPECT_EQ(feed_.started, &shell_->Session().State());
-  EXPECT_EQ(shell_->Session().FileFolders().ProgramFolder, dir_.Path() + "/");
+  EXPECT_EQ(shell_->Session().FileFolders().ProgramFolder, dir_.Path());
   EXPECT_TRUE(window_->TimerCycle().isActive());
   EXPECT_TRUE(shell_->TimerChkActv().isActive());
   EXPECT_EQ(shell_->TimerChkActv().interval(), 1000);
@@ -144,14 +144,14 @@ TEST_F(CarShellTest, EveryControlOfTheViewIsAWidgetShowingIt) {
 // Problems met before the window (the lock, the feed) come up over it once it
 // runs, in order, one notice each.
 TEST(CarShellNoticeTest, StartNoticesComeUpOnceTheWindowRuns) {
-  TempDir dir;
+  ScratchFolder dir;
   ManualClock clock{EncodeDateTime({2024, 5, 18, 9, 0, 0, 0}), -540};
   ShellDialogs dialogs;
   FeedProbe feed;
   feed.notice = "the feed's";
   CarShell shell(clock, dialogs, feed, [] { return false; });
   shell.AddStartNotice(std::string(CarShell::kNoInstanceLock) + "why");
-  shell.FormCreate(dir.Path() + "/", "https://maps.example", {}, NoPorts());
+  shell.FormCreate(dir.Path(), "https://maps.example", {}, NoPorts());
   EXPECT_TRUE(dialogs.notices.empty());
   PumpFor(50ms);
   EXPECT_EQ(dialogs.notices, (std::vector<std::string>{
@@ -274,7 +274,7 @@ class CarShellSignalExitTest : public CarShellTest,
 TEST_P(CarShellSignalExitTest, AFailedFileIsSaidOnStderrAndInTheLogAndTheRestAreWritten) {
   const std::string blocked = GetParam();
   fs::create_directories(dir_.File(blocked) + "/in-the-way");
-  const std::string failure = dir_.Path() + "/" + blocked + ": Is a directory";
+  const std::string failure = dir_.Path() + blocked + ": Is a directory";
   DriveADay();
   window_->show();
   ::testing::internal::CaptureStderr();

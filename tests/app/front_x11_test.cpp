@@ -10,7 +10,7 @@
 #include "app/feed_control.h"
 #include "e2e/private_display.h"
 #include "gps/qt_pump.h"
-#include "gps/temp_dir.h"
+#include "support/scratch_folder.h"
 #include "ui/window_dialogs.h"
 #include "x11_client.h"
 
@@ -38,8 +38,8 @@ class FrontTest : public ::testing::Test {
     other_ = std::make_unique<X11Client>(TestDisplay()->Name());
     ASSERT_TRUE(other_->Connected());
     shell_ = std::make_unique<CarShell>(clock_, dialogs_, feed_, [] { return false; });
-    window_ = &shell_->FormCreate(dir_.Path() + "/", "https://maps.example", {},
-                                  PortScan{{}, {}, {}, {}});
+    window_ =
+        &shell_->FormCreate(dir_.Path(), "https://maps.example", {}, PortScan{{}, {}, {}, {}});
     window_->show();
     window_->activateWindow();
     ASSERT_TRUE(PumpUntil([&] { return Focused(); }, 5s)) << "the window never had the focus";
@@ -62,7 +62,7 @@ class FrontTest : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([&] { return !Focused(); }, 5s));
   }
 
-  TempDir dir_;
+  ScratchFolder dir_;
   ManualClock clock_{EncodeDateTime({2024, 5, 18, 9, 0, 0, 0}), -540};
   SilentDialogs dialogs_;
   NoFeed feed_;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "gps/sim_process.h"
+#include "support/time_out.h"
 #include "ui/window_fixture.h"
 
 namespace ordax::test {
@@ -59,9 +60,10 @@ TEST_F(GpsLinkTest, OpenConnectsAndConfiguresTheReceiverAndCloseEndsTheLink) {
   EXPECT_EQ(Find<QLabel>("LabelGpsKind")->text(), "MTK");
   EXPECT_EQ(Find<QLabel>("LabelGpsSearch")->text(), QString::fromStdString("MTK on " + sim.Link()));
   // The configuration batch reaches the receiver, its last command too.
-  EXPECT_TRUE(sim.WaitFor("rx", "PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0", 1, 10s));
+  EXPECT_TRUE(
+      sim.WaitFor("rx", "PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0", 1, test::kTimeOut));
   // The list fills with the newest nine sentences while the page shows.
-  ASSERT_TRUE(PumpUntil([&] { return ListedLines() == 9; }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return ListedLines() == 9; }, test::kTimeOut));
   EXPECT_TRUE(dialogs_.notices.empty());
 
   // Close lowers the receive side at once and closes the port after its settle
@@ -86,7 +88,7 @@ TEST_F(GpsLinkTest, TheListFollowsTheLinesOnlyWhileTheGpsPageShows) {
   SelectPage(kPageStg);
   const std::vector<std::string> hidden = Rows();
   const uint64_t before = gps_->Link().GpsLines().Count();
-  ASSERT_TRUE(PumpUntil([&] { return gps_->Link().GpsLines().Count() >= before + 12; }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return gps_->Link().GpsLines().Count() >= before + 12; }, kTimeOut));
   EXPECT_EQ(Rows(), hidden);
 
   SelectPage(kPageGps);
@@ -94,7 +96,7 @@ TEST_F(GpsLinkTest, TheListFollowsTheLinesOnlyWhileTheGpsPageShows) {
   EXPECT_NE(Rows(), hidden);
   // And one row a line from then on, newest on top.
   const std::vector<std::string> opened = Rows();
-  ASSERT_TRUE(PumpUntil([&] { return Rows() != opened; }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return Rows() != opened; }, kTimeOut));
   const std::vector<std::string> next = Rows();
   const auto moved = std::find(next.begin(), next.end(), opened.front()) - next.begin();
   ASSERT_GT(moved, 0);

@@ -16,7 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "gps/temp_dir.h"
+#include "support/scratch_folder.h"
+#include "support/time_out.h"
 
 namespace ordax::test {
 namespace {
@@ -37,7 +38,8 @@ class CarRun {
  public:
   static std::vector<std::string> FirstFrame() { return {"--report-first-frame"}; }
 
-  CarRun(const TempDir& dir, const std::string& out, std::vector<std::string> args = FirstFrame())
+  CarRun(const ScratchFolder& dir, const std::string& out,
+         std::vector<std::string> args = FirstFrame())
       : out_(out) {
     const std::string program = dir.File("ordax-car");
     const std::string runtime = dir.File("run");
@@ -79,7 +81,7 @@ class CarRun {
   }
   int End(int signal) {
     kill(pid_, signal);
-    return WaitEnd(10s);
+    return WaitEnd(test::kTimeOut);
   }
   bool WaitFirstFrame() {
     const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -101,7 +103,7 @@ class CarRun {
 };
 
 TEST(SingleCopyTest, ASecondCopyEndsAtOnceWithoutAWordAndAKilledOneKeepsNoOneOut) {
-  TempDir dir;
+  ScratchFolder dir;
   // A program folder of its own: the settings file lives beside the program.
   fs::copy_file(ORDAX_CAR_PATH, dir.File("ordax-car"));
   fs::create_directory(dir.File("run"));
@@ -112,7 +114,7 @@ TEST(SingleCopyTest, ASecondCopyEndsAtOnceWithoutAWordAndAKilledOneKeepsNoOneOut
   EXPECT_TRUE(fs::exists(dir.File("run/ORDAXforCar.lock")));
   {
     CarRun second(dir, dir.File("second.out"));
-    EXPECT_EQ(second.WaitEnd(10s), 0);
+    EXPECT_EQ(second.WaitEnd(test::kTimeOut), 0);
     EXPECT_EQ(second.Output(), "");
   }
   // The command line is read before the lock is looked at.
@@ -128,7 +130,7 @@ TEST(SingleCopyTest, ASecondCopyEndsAtOnceWithoutAWordAndAKilledOneKeepsNoOneOut
   for (const Asked& a : asked) {
     SCOPED_TRACE(a.args.front());
     CarRun run(dir, dir.File("asked" + std::to_string(&a - asked) + ".out"), a.args);
-    EXPECT_EQ(run.WaitEnd(10s), a.status);
+    EXPECT_EQ(run.WaitEnd(test::kTimeOut), a.status);
     EXPECT_EQ(run.Output().rfind(a.says, 0), 0u) << run.Output();
   }
   EXPECT_TRUE(first.Running());
@@ -149,7 +151,7 @@ TEST(SingleCopyTest, ASecondCopyEndsAtOnceWithoutAWordAndAKilledOneKeepsNoOneOut
 // runs; a termination signal still ends it past that notice.
 TEST(SingleCopyTest, ALockFileOfAnotherUserIsRefusedAndSaidAndTheProgramRuns) {
   if (geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to make (chown)";
-  TempDir dir;
+  ScratchFolder dir;
   fs::copy_file(ORDAX_CAR_PATH, dir.File("ordax-car"));
   fs::create_directory(dir.File("run"));
   chmod(dir.File("run").c_str(), 0700);
@@ -171,7 +173,7 @@ TEST(SingleCopyTest, ALockFileOfAnotherUserIsRefusedAndSaidAndTheProgramRuns) {
 // ends as promptly as ever, saying what failed on stderr, instead of waiting
 // for a touch on a message that nobody is there to see.
 TEST(SingleCopyTest, ATerminationSignalPastAFileThatCannotBeWrittenEndsAndSaysSo) {
-  TempDir dir;
+  ScratchFolder dir;
   fs::copy_file(ORDAX_CAR_PATH, dir.File("ordax-car"));
   fs::create_directory(dir.File("run"));
   chmod(dir.File("run").c_str(), 0700);

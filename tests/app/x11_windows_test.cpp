@@ -11,7 +11,7 @@
 #include "app/car_shell.h"
 #include "app/feed_control.h"
 #include "e2e/private_display.h"
-#include "gps/temp_dir.h"
+#include "support/scratch_folder.h"
 #include "ui/window_dialogs.h"
 #include "x11_client.h"
 
@@ -95,13 +95,13 @@ class CountingDialogs final : public WindowDialogs {
 
 TEST(CompanionWindowTest, TheWindowDoesNotCloseWhileTheCompanionsQtWindowIsUp) {
   if (!TestDisplay()) GTEST_SKIP() << "no private X server";
-  TempDir dir;
+  ScratchFolder dir;
   ManualClock clock(EncodeDateTime({2024, 5, 18, 9, 0, 0, 0}), -540);
   CountingDialogs dialogs;
   NoFeed feed;
   CarShell shell(clock, dialogs, feed, [] { return TopLevelWindowExists(kCaption); });
   FormMain& window =
-      shell.FormCreate(dir.Path() + "/", "https://maps.example", {}, PortScan{{}, {}, {}, {}});
+      shell.FormCreate(dir.Path(), "https://maps.example", {}, PortScan{{}, {}, {}, {}});
   window.show();
 
   auto companion = std::make_unique<QWidget>();

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "display/panel_text.h"
+
 namespace ordax {
 namespace {
 
@@ -28,6 +30,11 @@ TEST(DisplayRules, ClockSplitTruncatesAndRoundsTenthsHalfToEven) {
     EXPECT_EQ(got.Seconds, c.s) << c.t;
     EXPECT_EQ(got.Tenths, c.tenths) << c.t;
   }
+}
+
+TEST(DisplayRules, MapKCaptionHasSixDecimals) {
+  EXPECT_EQ(MapKCaption(1.0L), "K=1.000000");
+  EXPECT_EQ(MapKCaption(0.98765449L), "K=0.987654");
 }
 
 TEST(DisplayRules, DistancesAreCutAfterRoundingToTheMetre) {

@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "display/map_test_support.h"
 #include "engine/text.h"
 #include "files/path_record_codec.h"
+#include "files/reference_path_file.h"
 #include "support/file_test_support.h"
 
 namespace ordax {
@@ -530,37 +530,16 @@ std::string ReferenceFile(std::size_t n) {
   return bytes;
 }
 
-class CollectedErrors final : public MessageSink {
- public:
-  void ShowError(std::string_view text) override { texts.emplace_back(text); }
-  std::vector<std::string> texts;
-};
-
-TEST_F(StageMapTest, DoubleClickLoadsTheReferenceThatStartsNearTheCar) {
-  test::TempFolder dir;
+TEST_F(StageMapTest, AReferenceLoadedFromTheDataFolderIsDrawn) {
+  test::ScratchFolder dir;
   const std::string name =
       Format("PTH_%.9d%.10d.dtb", TruncToInt(kCarLat * 10000000), TruncToInt(kCarLon * 10000000));
   test::WriteBytes(dir / name, ReferenceFile(30));
-  CollectedErrors errors;
-  PaintBoxSSDblClick(state_, ref_, dir.Path(), errors);
-  EXPECT_TRUE(errors.texts.empty());
+  std::string error;
+  ASSERT_TRUE(LoadReferencePath(ref_, dir.Path(), kCarLat, kCarLon, state_.EarthRadius, error));
   ASSERT_EQ(ref_.RefCount, 30);
   Draw();
   EXPECT_EQ(ReferenceLine().size(), 30u);
-
-  // Once loaded, a double click changes nothing.
-  ref_.RefIndex = 4;
-  PaintBoxSSDblClick(state_, ref_, dir.Path(), errors);
-  EXPECT_EQ(ref_.RefIndex, 4);
-
-  // A reference file that cannot be read: its error is shown, nothing loads.
-  test::TempFolder bad;
-  std::filesystem::create_symlink("/proc/self/mem", bad / name);
-  ReferencePath none;
-  PaintBoxSSDblClick(state_, none, bad.Path(), errors);
-  EXPECT_EQ(none.RefCount, 0);
-  ASSERT_EQ(errors.texts.size(), 1u);
-  EXPECT_NE(errors.texts[0].find(name), std::string::npos);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // The small switches of the window as plain logic: the trip popup, the map
 // orientation and the Log page take-over on a page change.
 
+#include "display/window_switches.h"
+
 #include <gtest/gtest.h>
 
-#include "display/head_up_switch.h"
-#include "display/page_switch.h"
 #include "display/recc_panels.h"
-#include "display/trip_popup.h"
 
 namespace ordax {
 namespace {

@@ -28,14 +28,15 @@
 
 #include "app/x11_client.h"
 #include "car_process.h"
-#include "display/cycle_timer.h"
+#include "display/display_refresh.h"
 #include "files/path_record_codec.h"
 #include "files/text_file.h"
 #include "gps/qt_pump.h"
 #include "gps/sim_process.h"
-#include "gps/temp_dir.h"
 #include "private_display.h"
 #include "session/recovery_folder.h"
+#include "support/scratch_folder.h"
+#include "support/time_out.h"
 
 namespace ordax::test {
 namespace {
@@ -292,7 +293,7 @@ class CarDayTest : public ::testing::Test {
   // Answers the keypad dialog that is up: each field typed over the proposed
   // value, tab to the next, Enter for OK.
   void Answer(const std::vector<std::string>& fields) {
-    const xcb_window_t dialog = WaitShown(kDialogCaption, 10s);
+    const xcb_window_t dialog = WaitShown(kDialogCaption, test::kTimeOut);
     ASSERT_NE(dialog, 0u) << "no keypad dialog";
     QStringList keys;
     for (std::size_t k = 0; k < fields.size(); ++k) {
@@ -301,7 +302,7 @@ class CarDayTest : public ::testing::Test {
     }
     keys << "Return";
     Keys(dialog, keys);
-    ASSERT_TRUE(WaitUntil([&] { return NoDialog(); }, 10s)) << "the keypad stayed open";
+    ASSERT_TRUE(WaitUntil([&] { return NoDialog(); }, test::kTimeOut)) << "the keypad stayed open";
   }
   // Presses `key` in the main window until a keypad dialog comes up: the
   // command does nothing before the receiver is connected.
@@ -327,7 +328,8 @@ class CarDayTest : public ::testing::Test {
   void PressFor(xcb_window_t main, const QString& key, const std::string& tag) {
     const int before = Count(RecoveryLog(), tag);
     Keys(main, {key});
-    ASSERT_TRUE(WaitLogged(tag, before + 1, 10s)) << key.toStdString() << " logged no " << tag;
+    ASSERT_TRUE(WaitLogged(tag, before + 1, test::kTimeOut))
+        << key.toStdString() << " logged no " << tag;
     // The button the key presses is hidden for ten display ticks after a press.
     PumpFor(kFlashOver);
   }
@@ -376,7 +378,7 @@ class CarDayTest : public ::testing::Test {
   void DayFiles();
   void KillAndRestart();
 
-  TempDir dir_;
+  ScratchFolder dir_;
   std::unique_ptr<CarFolder> folder_;
   std::unique_ptr<X11Client> x_;
   std::string xdotool_;
@@ -405,7 +407,7 @@ void CarDayTest::StartTwice() {
   ASSERT_NE(main_, 0u) << "the window never showed: " << car_->Output();
 
   CarProcess second(*folder_, args_, dir_.File("second.out"), Zone());
-  EXPECT_EQ(second.WaitEnd(10s), 0);
+  EXPECT_EQ(second.WaitEnd(test::kTimeOut), 0);
   EXPECT_EQ(second.Output(), "");
   EXPECT_EQ(x_->TopLevels(kCaption, false).size(), 1u);
   ASSERT_TRUE(car_->Running());
@@ -416,7 +418,7 @@ void CarDayTest::TimeControl() {
   ASSERT_NO_FATAL_FAILURE(OpenKeypad(main_, "t", 60s));
   const int start = static_cast<int>(drive_.Local()) / 60;
   ASSERT_NO_FATAL_FAILURE(Answer({Hnn(start), "3.40", "10"}));
-  ASSERT_TRUE(WaitLogged("<<TC>>", 1, 10s));
+  ASSERT_TRUE(WaitLogged("<<TC>>", 1, test::kTimeOut));
   const int due = start + 10;
   EXPECT_EQ(Newest(RecoveryLog(), "<<TC>>")->Lines,
             (std::vector<std::string>{TwoDigits(start / 60, start % 60) +
@@ -428,11 +430,11 @@ void CarDayTest::TimeControl() {
 // next liaison's values; the clock starts it; marks and a map point on the
 // way, and the finish.
 void CarDayTest::Stage() {
-  ASSERT_NO_FATAL_FAILURE(OpenKeypad(main_, "s", 10s));
+  ASSERT_NO_FATAL_FAILURE(OpenKeypad(main_, "s", test::kTimeOut));
   ssStart_ = static_cast<int>(std::ceil((drive_.Local() + kArmMarginSeconds) / 60.0));
   const std::string start = TwoDigits(ssStart_ / 60, ssStart_ % 60);
   ASSERT_NO_FATAL_FAILURE(Answer({Hnn(ssStart_), "5.60", "3.25", "15"}));
-  ASSERT_TRUE(WaitLogged("<<SS>>", 1, 10s));
+  ASSERT_TRUE(WaitLogged("<<SS>>", 1, test::kTimeOut));
   // The start fires in its minute, also when the keypad was answered late.
   ASSERT_LT(drive_.Local(), (ssStart_ + 1) * 60.0) << "the keypad took the whole start minute";
   EXPECT_EQ(Newest(RecoveryLog(), "<<SS>>")->Lines, std::vector<std::string>{start + " 5.60km"});
@@ -445,7 +447,8 @@ void CarDayTest::Stage() {
   WaitUntil([&] { return drive_.Local() >= ssStart_ * 60 + kStageSeconds; }, 30s);
   ASSERT_NO_FATAL_FAILURE(PressFor(main_, "f", "<<SS FIN>>"));
   results_ = folder_->DataFolder + "ORDAXcarDat.txt";
-  ASSERT_TRUE(WaitUntil([&] { return ReadLines(results_).size() >= 2; }, 10s)) << "no results row";
+  ASSERT_TRUE(WaitUntil([&] { return ReadLines(results_).size() >= 2; }, test::kTimeOut))
+      << "no results row";
 }
 
 // A recce on the Recc page, which the mouse wheel over the page tabs brings.
@@ -465,8 +468,8 @@ void CarDayTest::Recce() {
       },
       60s);
   ASSERT_NO_FATAL_FAILURE(PressFor(main_, "f", "<<REC FIN>>"));
-  ASSERT_TRUE(
-      WaitUntil([&] { return FilesLike(folder_->DataFolder, "PTH_", ".dtb").size() == 1; }, 10s))
+  ASSERT_TRUE(WaitUntil([&] { return FilesLike(folder_->DataFolder, "PTH_", ".dtb").size() == 1; },
+                        test::kTimeOut))
       << "no recce path";
 }
 
@@ -481,22 +484,24 @@ void CarDayTest::RegularityZone() {
   }
   ASSERT_TRUE(WaitUntil([&] { return RegPageShown(main_); }, 5s)) << "no Reg page";
   const std::string table = folder_->DataFolder + "ORDAXcarReg.txt";
-  ASSERT_NO_FATAL_FAILURE(OpenKeypad(main_, "v", 10s));
+  ASSERT_NO_FATAL_FAILURE(OpenKeypad(main_, "v", test::kTimeOut));
   ASSERT_NO_FATAL_FAILURE(Answer({"0", "36"}));
-  ASSERT_NO_FATAL_FAILURE(OpenKeypad(main_, "v", 10s));
+  ASSERT_NO_FATAL_FAILURE(OpenKeypad(main_, "v", test::kTimeOut));
   ASSERT_NO_FATAL_FAILURE(Answer({"0.20", "50"}));
   EXPECT_EQ(ReadLines(table), (std::vector<std::string>{"0.00,36.0", "0.20,50.0"}));
 
-  ASSERT_NO_FATAL_FAILURE(OpenKeypad(main_, "g", 10s));
-  const xcb_window_t start = WaitShown(kDialogCaption, 10s);
+  ASSERT_NO_FATAL_FAILURE(OpenKeypad(main_, "g", test::kTimeOut));
+  const xcb_window_t start = WaitShown(kDialogCaption, test::kTimeOut);
   Keys(start, {"BackSpace", "Return"});
-  ASSERT_TRUE(WaitUntil([&] { return NoDialog(); }, 10s)) << "the start dialog stayed open";
-  ASSERT_TRUE(WaitLogged("<<REG STA>>", 1, 10s)) << "the zone did not start at once";
+  ASSERT_TRUE(WaitUntil([&] { return NoDialog(); }, test::kTimeOut))
+      << "the start dialog stayed open";
+  ASSERT_TRUE(WaitLogged("<<REG STA>>", 1, test::kTimeOut)) << "the zone did not start at once";
   ASSERT_NO_FATAL_FAILURE(PressFor(main_, "KP_Add", "<<REG(replace)>>"));
   EXPECT_EQ(Newest(RecoveryLog(), "<<REG(replace)>>")->Lines.at(1).substr(0, 5), "+10m ");
   ASSERT_NO_FATAL_FAILURE(PressFor(main_, "h", "<<REG FIN>>"));
   const std::string results = folder_->DataFolder + "ORDAXcarRegRes.txt";
-  ASSERT_TRUE(WaitUntil([&] { return ReadLines(results).size() == 2; }, 10s)) << "no zone row";
+  ASSERT_TRUE(WaitUntil([&] { return ReadLines(results).size() == 2; }, test::kTimeOut))
+      << "no zone row";
   EXPECT_EQ(ReadLines(results).at(1).substr(0, 2), "1,");
   EXPECT_EQ(Newest(RecoveryLog(), "<<REG FIN>>")->Lines.at(0).substr(0, 4), "No.1");
 }
@@ -561,14 +566,14 @@ void CarDayTest::CloseAgainstTheCompanion() {
   ASSERT_NE(viewer, 0u) << "the companion's window never showed";
   for (int attempt = 0; attempt < 2; ++attempt) {
     x_->RequestClose(main_);
-    const xcb_window_t notice = WaitShown(kDialogCaption, 10s);
+    const xcb_window_t notice = WaitShown(kDialogCaption, test::kTimeOut);
     ASSERT_NE(notice, 0u) << "the close said nothing";
     Keys(notice, {"y"});
     PumpFor(500ms);
     ASSERT_TRUE(car_->Running()) << "closed with the companion open";
     ASSERT_FALSE(NoDialog());
     Keys(notice, {"Return"});
-    ASSERT_TRUE(WaitUntil([&] { return NoDialog(); }, 10s));
+    ASSERT_TRUE(WaitUntil([&] { return NoDialog(); }, test::kTimeOut));
   }
   x_->RequestClose(viewer);
   ASSERT_TRUE(companion.waitForFinished(10000)) << "the companion did not close";
@@ -578,17 +583,17 @@ void CarDayTest::CloseAgainstTheCompanion() {
 void CarDayTest::CloseWithYes() {
   const QPoint clock = At(main_, 7, 7);
   x_->RequestClose(main_);
-  const xcb_window_t cancelled = WaitShown(kDialogCaption, 10s);
+  const xcb_window_t cancelled = WaitShown(kDialogCaption, test::kTimeOut);
   ASSERT_NE(cancelled, 0u) << "no question";
   Keys(cancelled, {"Escape"});
-  ASSERT_TRUE(WaitUntil([&] { return NoDialog(); }, 10s));
+  ASSERT_TRUE(WaitUntil([&] { return NoDialog(); }, test::kTimeOut));
   ASSERT_TRUE(car_->Running());
   const QImage shown = Grab(clock, 200, 50);
   EXPECT_TRUE(WaitUntil([&] { return Grab(clock, 200, 50) != shown; }, 5s))
       << "the clock stopped after Cancel";
 
   x_->RequestClose(main_);
-  const xcb_window_t question = WaitShown(kDialogCaption, 10s);
+  const xcb_window_t question = WaitShown(kDialogCaption, test::kTimeOut);
   ASSERT_NE(question, 0u) << "no question";
   const auto yes = std::chrono::steady_clock::now();
   Keys(question, {"y"});

@@ -12,28 +12,25 @@
 #include <sstream>
 #include <thread>
 
+#include "support/settings_lines.h"
+
 namespace ordax::test {
 
 namespace fs = std::filesystem;
 
-CarFolder::CarFolder(const TempDir& dir)
+CarFolder::CarFolder(const ScratchFolder& dir)
     : Program(dir.File("ordax-car")),
       Settings(dir.File("ORDAXcarPrm.txt")),
       DataFolder(dir.File("data/")),
       RuntimeDir(dir.File("run")),
       FeedName("/ordax-e2e-" + std::to_string(getpid()) + "-" +
-               fs::path(dir.Path()).filename().string()) {
+               fs::path(dir.Path()).parent_path().filename().string()) {
   fs::copy_file(ORDAX_CAR_PATH, Program);
   fs::create_directory(DataFolder);
   fs::create_directory(RuntimeDir);
   chmod(RuntimeDir.c_str(), 0700);
-  // Port, baud, jrc, heading-up, both totals, MTK, the data folder, K.
-  std::ofstream prm(Settings, std::ios::binary);
-  for (const std::string& line : {std::string("1"), std::string("115200"), std::string("0"),
-                                  std::string("1"), std::string("0.000"), std::string("0.000"),
-                                  std::string("1"), DataFolder, std::string("1.000000")}) {
-    prm << line << "\r\n";
-  }
+  std::string error;
+  if (!WriteTextLines(Settings, SettingsLinesWith(DataFolder), error)) ADD_FAILURE() << error;
 }
 
 CarFolder::~CarFolder() {

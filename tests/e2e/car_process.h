@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "gps/temp_dir.h"
+#include "support/scratch_folder.h"
+#include "support/time_out.h"
 
 namespace ordax::test {
 
@@ -16,7 +17,7 @@ namespace ordax::test {
 // single-instance lock in dir/run, and a track feed name of its own, so that it
 // runs beside any other copy on the machine.
 struct CarFolder {
-  explicit CarFolder(const TempDir& dir);
+  explicit CarFolder(const ScratchFolder& dir);
   // A killed run leaves its feed's block behind; it goes with the folder.
   ~CarFolder();
   CarFolder(const CarFolder&) = delete;
@@ -46,7 +47,7 @@ class CarProcess {
   // Its exit status once it has ended within `timeout`, 128 + the signal when
   // a signal ended it, -1 while it still runs.
   int WaitEnd(std::chrono::milliseconds timeout);
-  int End(int signal, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  int End(int signal, std::chrono::milliseconds timeout = test::kTimeOut);
   std::string Output() const;
 
  private:

@@ -16,8 +16,8 @@
 #include "car_process.h"
 #include "gps/qt_pump.h"
 #include "gps/sim_process.h"
-#include "gps/temp_dir.h"
 #include "private_display.h"
+#include "support/scratch_folder.h"
 
 namespace ordax::test {
 namespace {
@@ -78,7 +78,7 @@ StatusInk Ink(const QImage& label) {
 
 TEST(CarWindowE2eTest, OpenConnectsTheHeaderShowsAFixAndTheClockMovesOnTheScreen) {
   if (!TestDisplay()) GTEST_SKIP() << "no private X server";
-  TempDir dir;
+  ScratchFolder dir;
   const CarFolder folder(dir);
   SimProcess sim(dir.File("gps"), dir.File("gps.log"), {"--drive"});
   ASSERT_TRUE(sim.Started());

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "support/time_out.h"
+
 namespace ordax::test {
 
 std::string FindProgram(const std::string& name) {
@@ -56,7 +58,7 @@ PrivateDisplay::PrivateDisplay(const std::string& size) {
   }
   close(ready[1]);
   std::string number;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + test::kTimeOut;
   while (std::chrono::steady_clock::now() < deadline) {
     pollfd p = {ready[0], POLLIN, 0};
     if (poll(&p, 1, 100) <= 0) continue;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/startup.h"
 #include "engine/state_fields.h"
 
 namespace ordax {

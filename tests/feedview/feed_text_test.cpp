@@ -60,7 +60,7 @@ TEST(FeedViewDump, PrintsTheHeaderAndTheRecords) {
   test::CarBlock car(name);
   car.Append(test::FeedAt(9, 30, 3, 35.25L, 139.5L, 50, 0));
   car.Append(test::FeedAt(9, 31, 0, 35.2500001L, 139.5L, 0, 2));
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   const test::ToolRun run = test::RunTool(ORDAX_FEEDVIEW_TOOL, dir, {"--dump", "--name", name});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "block " + name +
@@ -81,7 +81,7 @@ TEST(FeedViewDump, MarksCorruptValuesAndSaysHowManyRecordsHoldThem) {
   test::CarBlock car(name);
   car.Append(test::FeedAt(9, 30, 3, 35.25L, 139.5L, 50, 0));
   car.Append(test::FeedAt(9, 30, 6, 1.18e4932L, 139.5L, 1e300L, 0));
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   const test::ToolRun run = test::RunTool(ORDAX_FEEDVIEW_TOOL, dir, {"--dump", "--name", name});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_NE(run.Out.find("0,09:30:03,35.2500000,139.5000000,50.0,0\n"
@@ -95,7 +95,7 @@ TEST(FeedViewDump, MarksCorruptValuesAndSaysHowManyRecordsHoldThem) {
 
 TEST(FeedViewDump, NoBlockIsSaidAndEndsWithStatus2) {
   const std::string name = test::FeedTestName();
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   const test::ToolRun run = test::RunTool(ORDAX_FEEDVIEW_TOOL, dir, {"--dump", "--name", name});
   EXPECT_EQ(run.Status, 2);
   EXPECT_EQ(run.Out, "");

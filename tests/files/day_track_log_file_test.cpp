@@ -12,7 +12,7 @@ namespace {
 const Timestamp kExit = EncodeDateTime({2011, 5, 14, 18, 5, 42, 0});
 
 TEST(DayTrackFile, WritesTheRecordsUnderTheExitTime) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   ManualClock clock(kExit);
   RallyState s;
   DayTrack track;
@@ -47,7 +47,7 @@ TEST(DayTrackFile, WritesTheRecordsUnderTheExitTime) {
 }
 
 TEST(DayTrackFile, FullDayIsWrittenWholeAndAnEmptyOneNotAtAll) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   ManualClock clock(kExit);
   DayTrack track;
   std::string error;
@@ -66,7 +66,7 @@ TEST(DayTrackFile, FullDayIsWrittenWholeAndAnEmptyOneNotAtAll) {
 }
 
 TEST(LogFile, WritesEveryLineInCp932AndNothingForAnEmptyLog) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   ManualClock clock(EncodeDateTime({2011, 5, 14, 17, 30, 5, 0}));
   EventLog log("https://m.example");
   std::string error;
@@ -108,7 +108,7 @@ TEST(TimeNamedFiles, AnotherFileOfTheMinuteIsKeptAndTheExitTakesTheNextFreeMinut
   };
   for (const Saver& s : savers) {
     SCOPED_TRACE(s.first);
-    test::TempFolder dir;
+    test::ScratchFolder dir;
     ManualClock clock(kExit);
     test::WriteBytes(dir / s.first, "the day before");
     test::WriteBytes(dir / s.second, "the run before");

@@ -16,12 +16,10 @@
 #include "support/run_tool.h"
 #include "support/stream_tool.h"
 
-#ifdef ORDAX_DTB_TOOL
-
 namespace ordax {
 namespace {
 
-test::ToolRun RunTool(const test::TempFolder& dir, std::vector<std::string> args) {
+test::ToolRun RunTool(const test::ScratchFolder& dir, std::vector<std::string> args) {
   return test::RunTool(ORDAX_DTB_TOOL, dir, std::move(args));
 }
 
@@ -48,7 +46,7 @@ class DtbToolTest : public ::testing::Test {
     EXPECT_TRUE(SaveStagePath(s_, p_, ref_, dir_.Path(), clock, error)) << error;
     file_ = s_.SsPathFileName;
   }
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   RallyState s_;
   PathBuffers p_;
   ReferencePath ref_;
@@ -241,5 +239,3 @@ TEST(DtbTool, StreamsEndlessInputInFlatMemory) {
 
 }  // namespace
 }  // namespace ordax
-
-#endif

@@ -61,7 +61,7 @@ class FileReplacerTest : public ::testing::Test {
   }
 
   static constexpr const char* kOld = "No.,Time,Total,Dist,AVE,MAX,Note\r\n1,1:23.4,1:23.4\r\n";
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   std::string path_;
 };
 

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/text.h"
-#include "files/marks_file.h"
+#include "files/marks_waypoints_file.h"
 #include "files/text_file.h"
-#include "files/waypoint_file.h"
 #include "support/file_test_support.h"
 
 namespace ordax {
 namespace {
 
 TEST(MarksFile, ThreeHundredLinesLoadTheFirst256AndTheNextMarkOverwritesSlotZero) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   std::vector<std::string> lines;
   for (int i = 0; i < 300; ++i) lines.push_back(Format("%.7f,%.7f", 35 + i / 1000.0, 136.0));
   std::string error;
@@ -76,7 +75,7 @@ TEST(MarksFile, LineRules) {
 }
 
 TEST(MarksFile, NoMarksLeaveAnOlderFileAsItIs) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   test::WriteBytes(dir / "ORDAXcarMark.txt", "35.0,136.0\r\n");
   MarkRing empty;
   std::string error;
@@ -86,7 +85,7 @@ TEST(MarksFile, NoMarksLeaveAnOlderFileAsItIs) {
 }
 
 TEST(WayPointFile, CommaRulesAndTheLimitOf256) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   std::vector<std::string> lines = {"35.1234567,136.1234567,name", "35.2,136.2",
                                     "35.3,136.3,峠の茶屋,extra,more", "35.4,136.4,", "bad"};
   for (int i = 0; i < 300; ++i) lines.push_back(Format("%d,%d,p%d", i, i, i));

@@ -42,7 +42,7 @@ class PathFileTest : public ::testing::Test {
     return ExportStagePathCsv(s_, p_, ref_, dir_.Path(), clock_, error_);
   }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   ManualClock clock_;
   RallyState s_;
   PathBuffers p_;

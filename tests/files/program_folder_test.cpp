@@ -9,7 +9,7 @@ namespace ordax {
 namespace {
 
 TEST(ProgramFolder, ExecutableFolderWhenWritableElseTheConfigFolder) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   const std::string exe = dir.Sub("bin");
   EXPECT_EQ(ProgramFolderFor(exe.substr(0, exe.size() - 1), nullptr, nullptr), exe);
 
@@ -31,7 +31,7 @@ TEST(ProgramFolder, ExecutableFolderWhenWritableElseTheConfigFolder) {
 }
 
 TEST(DataFolder, BesideAProgramOfItsOwnElseOrdaxInTheHomeFolder) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   const std::string bin = dir.Sub("bin");
   const std::string config = dir.Sub("config/ordax");
   const std::string home = dir.Sub("home");
@@ -49,7 +49,7 @@ TEST(DataFolder, BesideAProgramOfItsOwnElseOrdaxInTheHomeFolder) {
 }
 
 TEST(DataFolder, WithoutAUsableHomeTheDayStaysBesideTheSettings) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   const std::string config = dir.Sub("config/ordax");
   const std::string home = dir.Sub("home");
   test::WriteBytes(dir.Sub("filehome") + "ORDAX", "a file, not a folder");

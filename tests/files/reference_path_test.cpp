@@ -41,7 +41,7 @@ class ReferencePathTest : public ::testing::Test {
     error_.clear();
     return LoadReferencePath(ref_, dir_.Path(), lat, lon, kEarthRadius, error_);
   }
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   ReferencePath ref_;
   std::string error_;
 };
@@ -53,7 +53,7 @@ TEST_F(ReferencePathTest, StartWithin300MetresLoads) {
   } cases[] = {{0, true}, {299, true}, {-299, true}, {301, false}, {-301, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.metresNorth));
-    test::TempFolder dir;
+    test::ScratchFolder dir;
     test::WriteBytes(dir / ReferenceName(NorthBy(c.metresNorth), kCarLon), PathBytes(20, 1, 2));
     ReferencePath ref;
     std::string error;
@@ -86,7 +86,7 @@ TEST_F(ReferencePathTest, SizesGiveUpTo36000Positions) {
   } cases[] = {{1280, 10}, {1280 + 100, 10}, {4608000, 36000}, {4608000 + 128 * 7, 36000}, {0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
-    test::TempFolder dir;
+    test::ScratchFolder dir;
     std::string bytes = PathBytes((c.bytes + 127) / 128, 35.5L, 136.25L);
     bytes.resize(c.bytes);
     test::WriteBytes(dir / ReferenceName(kCarLat, kCarLon), bytes);
@@ -125,7 +125,7 @@ TEST_F(ReferencePathTest, FileWithAPositionOffTheEarthIsNotLoaded) {
       {1e4900L, kCarLon}, {kCarLat, std::numeric_limits<Extended>::quiet_NaN()}, {90.5L, kCarLon}};
   for (const auto& at : offEarth) {
     SCOPED_TRACE(static_cast<double>(at[0]));
-    test::TempFolder dir;
+    test::ScratchFolder dir;
     std::string bytes = PathBytes(20, kCarLat, kCarLon);
     PathRecord bad;
     bad.Lat = at[0];
@@ -177,7 +177,7 @@ TEST_F(ReferencePathTest, StoredRecceIsFoundFromItsStart) {
   } places[] = {{35.1234567L, 136.7654321L}, {-33.8688197L, 151.2092955L}, {51.5L, -0.1275L}};
   for (const Place& place : places) {
     SCOPED_TRACE(static_cast<double>(place.lat));
-    test::TempFolder dir;
+    test::ScratchFolder dir;
     RallyState s;
     PathBuffers p;
     s.PathKind = "RECC";

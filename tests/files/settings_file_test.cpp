@@ -26,7 +26,7 @@ class SettingsFileTest : public ::testing::Test {
     return ok;
   }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   std::string data_;
   Folders folders_;
   Settings settings_;
@@ -206,8 +206,19 @@ TEST_F(SettingsFileTest, LineElevenTurnsTheZoneBeepsOff) {
   }
 }
 
-TEST_F(SettingsFileTest, MapKCaption) {
-  EXPECT_EQ(MapKCaption(1.0L), "K=1.000000");
+// A later version's file has more lines: the ones this one knows are taken.
+TEST_F(SettingsFileTest, LinesBeyondTheKnownOnesAreLeftAlone) {
+  WriteSettings({"3", "9600", "1", "0", "1", "2", "1", data_, "1.5", "1", "0", "night", ""});
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(settings_.EditPort, "3");
+  EXPECT_EQ(folders_.DataFolder, data_);
+  EXPECT_EQ(state_.MapK, 1.5L);
+  EXPECT_TRUE(settings_.MtkGlonass);
+  EXPECT_FALSE(settings_.RegBeep);
+  EXPECT_EQ(SettingsLines().size(), 11u);
+  EXPECT_EQ(SettingsLineIndex("MapK"), 8u);
+  EXPECT_EQ(SettingsLineIndex("RegBeep"), 10u);
+  EXPECT_EQ(SettingsLineIndex("Night"), std::nullopt);
 }
 
 }  // namespace

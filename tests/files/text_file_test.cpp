@@ -24,7 +24,7 @@ TEST(TextFile, LinesEndAtCrLfCrOrLf) {
 }
 
 TEST(TextFile, WritesCp932WithCrLfAndReadsItBackAsUtf8) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   const std::vector<std::string> lines = {"テスト", "abc,1.5", "", "ｶﾅ①"};
   std::string error;
   ASSERT_TRUE(WriteTextLines(dir / "t.txt", lines, error)) << error;
@@ -36,7 +36,7 @@ TEST(TextFile, WritesCp932WithCrLfAndReadsItBackAsUtf8) {
 }
 
 TEST(TextFile, ValidUtf8IsReadAsUtf8AndItsByteOrderMarkDropped) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   test::WriteBytes(dir / "u.txt",
                    "\xEF\xBB\xBF"
                    "35.1,136.2,名古屋\r\n");
@@ -57,7 +57,7 @@ TEST(TextFile, CharactersOutsideTheCodePageDoNotLoseTheRest) {
 }
 
 TEST(TextFile, MissingFileIsNotAnError) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   std::vector<std::string> lines{"stale"};
   std::string error;
   EXPECT_EQ(ReadTextLines(dir / "none.txt", lines, error), ReadResult::Missing);

@@ -6,10 +6,11 @@
 #include <QTimer>
 #include <fstream>
 
+#include "engine/line_assembler.h"
 #include "gps/command_frame.h"
-#include "gps/line_assembler.h"
 #include "sim_fixture.h"
 #include "support/nmea_captures.h"
+#include "support/time_out.h"
 
 namespace ordax::test {
 namespace {
@@ -153,7 +154,8 @@ TEST_F(ConnectionTest, SetupBatchGoesOutInOrderFramedOneCommandInFlight) {
   SimProcess& sim = StartSim("gps", {"--ack-delay", "40"});
   LinkRig& rig = MakeRig({Port("gps")});
   ASSERT_TRUE(ConnectAndWait());
-  ASSERT_TRUE(sim.WaitFor("tx", "PMTK001,314,3", 1, 10s)) << testing::PrintToString(sim.Log());
+  ASSERT_TRUE(sim.WaitFor("tx", "PMTK001,314,3", 1, test::kTimeOut))
+      << testing::PrintToString(sim.Log());
 
   const std::vector<std::string> rx = sim.Events("rx");
   ASSERT_EQ(rx.size(), 11u);
@@ -176,7 +178,7 @@ TEST_F(ConnectionTest, SetupBatchGoesOutInOrderFramedOneCommandInFlight) {
 
   // Configured: RMC and GGA only, five a second, with fractional seconds.
   const std::size_t seen = rig.Sentences().size();
-  ASSERT_TRUE(PumpUntil([&] { return rig.Sentences().size() >= seen + 20; }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return rig.Sentences().size() >= seen + 20; }, test::kTimeOut));
   const std::vector<std::string> s = rig.Sentences();
   bool fractional = false;
   for (std::size_t k = s.size() - 10; k < s.size(); ++k) {
@@ -190,9 +192,9 @@ TEST_F(ConnectionTest, CloseWhileSentencesArriveDispatchesNothingMoreAndClosesAf
   SimProcess& sim = StartSim("gps");
   LinkRig& rig = MakeRig({Port("gps")});
   ASSERT_TRUE(ConnectAndWait());
-  ASSERT_TRUE(sim.WaitFor("tx", "PMTK001,314,3", 1, 10s));
+  ASSERT_TRUE(sim.WaitFor("tx", "PMTK001,314,3", 1, test::kTimeOut));
   const int flowing = rig.sentenceCount;
-  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount > flowing + 5; }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount > flowing + 5; }, test::kTimeOut));
 
   RefreshTicker refresh(rig.sequence.SettleTimer());
   const auto click = std::chrono::steady_clock::now();
@@ -242,7 +244,7 @@ TEST_P(FaultModeTest, ProgramKeepsRunningWithTheRightState) {
   EXPECT_EQ(rig.view.kind, c.kind);
   if (c.kind == "MTK") {
     // Acknowledged or not, every command of the batch goes out.
-    EXPECT_TRUE(sim.WaitFor("rx", "PMTK314", 1, 10s));
+    EXPECT_TRUE(sim.WaitFor("rx", "PMTK314", 1, test::kTimeOut));
     EXPECT_TRUE(PumpUntil([&] { return rig.sequence.SetupSteps().empty(); }, 5s));
   } else if (connects) {
     // Found by listening: it is asked whether it is a u-blox and given no MTK batch.
@@ -255,7 +257,7 @@ TEST_P(FaultModeTest, ProgramKeepsRunningWithTheRightState) {
     EXPECT_EQ(rig.view.caption, "close");
     EXPECT_TRUE(rig.view.messages.empty());
     const int now = rig.sentenceCount;
-    EXPECT_TRUE(PumpUntil([&] { return rig.sentenceCount > now + 4; }, 10s));
+    EXPECT_TRUE(PumpUntil([&] { return rig.sentenceCount > now + 4; }, test::kTimeOut));
   } else {
     EXPECT_EQ(rig.view.messages, std::vector<std::string>{kFailureMessage});
     EXPECT_EQ(rig.view.caption, "open");
@@ -321,7 +323,7 @@ TEST_F(ConnectionTest, UnpluggedReceiverIsReopenedWithTheSetupTwentyTimesInARow)
   SimProcess& sim = StartSim("gps", {"--hangup-after", "0.9", "--hangup-count",
                                      std::to_string(kUnplugs + 1), "--replug-after", "0.1"});
   LinkRig& rig = MakeRig({Port("gps")});
-  ASSERT_TRUE(sim.WaitFor("replug", "", 1, 10s));
+  ASSERT_TRUE(sim.WaitFor("replug", "", 1, test::kTimeOut));
   ASSERT_TRUE(ConnectAndWait());
   bool alwaysConnected = true;
   for (int k = 1; k <= kUnplugs; ++k) {
@@ -357,7 +359,7 @@ TEST_F(ConnectionTest, CloseWhileWaitingForTheReceiverEndsTheWait) {
   SimProcess& sim = StartSim("gps", {"--hangup-after", "1.5", "--replug-after", "1"});
   LinkRig& rig = MakeRig({Port("gps")});
   ASSERT_TRUE(ConnectAndWait());
-  ASSERT_TRUE(PumpUntil([&] { return LinkLost(rig); }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return LinkLost(rig); }, test::kTimeOut));
 
   rig.sequence.ButtonGpsClick();
   ASSERT_TRUE(PumpUntil([&] { return rig.view.caption == "open"; }, 5s));
@@ -365,22 +367,23 @@ TEST_F(ConnectionTest, CloseWhileWaitingForTheReceiverEndsTheWait) {
   EXPECT_FALSE(LinkLost(rig));
   EXPECT_TRUE(rig.view.dataPathEnabled);
   // Back, and not reopened by itself.
-  ASSERT_TRUE(sim.WaitFor("replug", "", 1, 10s));
+  ASSERT_TRUE(sim.WaitFor("replug", "", 1, test::kTimeOut));
   PumpFor(1200ms);
   EXPECT_FALSE(rig.link.IsOpen());
   EXPECT_EQ(rig.opens.size(), 1u);
 
   const int before = rig.sentenceCount;
   ASSERT_TRUE(ConnectAndWait());
-  EXPECT_TRUE(PumpUntil([&] { return rig.sentenceCount > before; }, 10s));
-  EXPECT_TRUE(sim.WaitFor("rx", "PMTK314", 2, 10s));  // configured again after the replug
+  EXPECT_TRUE(PumpUntil([&] { return rig.sentenceCount > before; }, test::kTimeOut));
+  EXPECT_TRUE(
+      sim.WaitFor("rx", "PMTK314", 2, test::kTimeOut));  // configured again after the replug
 }
 
 TEST_F(ConnectionTest, SynthesisedDriveReachesTheEngine) {
   StartSim("gps", {"--drive", "--date", "2024-05-18", "--start", "00:30:00"});
   LinkRig& rig = MakeRig({Port("gps")});
   ASSERT_TRUE(ConnectAndWait());
-  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount > 10; }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount > 10; }, test::kTimeOut));
   // The drive starts near 35.3 N 137.1 E, standing; UTC 00:30 is 09:30 at UTC+9.
   EXPECT_NEAR(Lat(), 35.3, 0.1);
   EXPECT_NEAR(Lon(), 137.1, 0.1);

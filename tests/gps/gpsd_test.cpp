@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "sim_fixture.h"
+#include "support/time_out.h"
 
 namespace ordax::test {
 namespace {
@@ -172,18 +173,19 @@ TEST_F(GpsdTest, ARealGpsdIsASourceAndItsEndIsALinkLossReopenedByItself) {
   auto gpsd = std::make_unique<GpsdProcess>(Port("gps"), port, dir_.File("gpsd.sock"));
   LinkRig& rig = MakeRig(GpsdOnly(address));
   // gpsd takes a moment before it listens.
-  ASSERT_TRUE(PumpUntil([&] { return GpsdAnswers(address, 200ms); }, 10s)) << "gpsd did not start";
+  ASSERT_TRUE(PumpUntil([&] { return GpsdAnswers(address, 200ms); }, test::kTimeOut))
+      << "gpsd did not start";
   ASSERT_TRUE(ConnectAndWait()) << testing::PrintToString(rig.view.searchLines);
   EXPECT_EQ(rig.view.kind, "gpsd");
   EXPECT_EQ(rig.view.searchLines.back(), "gpsd at " + address);
-  ASSERT_TRUE(PumpUntil([&] { return std::fabs(Lat() - kStandLat) < 1e-9; }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return std::fabs(Lat() - kStandLat) < 1e-9; }, test::kTimeOut));
   EXPECT_NEAR(Lon(), kStandLon, 1e-9);
   EXPECT_FALSE(rig.link.GpsLines().Lines().empty());
   // Nothing went to the receiver: not the MTK question, not the u-blox one.
   EXPECT_TRUE(sim.Events("rx").empty()) << testing::PrintToString(sim.Events("rx"));
 
   gpsd->Stop();
-  ASSERT_TRUE(PumpUntil([&] { return LinkLost(rig); }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return LinkLost(rig); }, test::kTimeOut));
   EXPECT_EQ(rig.view.caption, "close");
   gpsd = std::make_unique<GpsdProcess>(Port("gps"), port, dir_.File("gpsd.sock"));
   ASSERT_TRUE(PumpUntil([&] { return !LinkLost(rig); }, 20s));
@@ -191,7 +193,7 @@ TEST_F(GpsdTest, ARealGpsdIsASourceAndItsEndIsALinkLossReopenedByItself) {
                                           "GPS back: gpsd:" + address};
   EXPECT_EQ(rig.view.linkLines, lines);
   const int before = rig.sentenceCount;
-  EXPECT_TRUE(PumpUntil([&] { return rig.sentenceCount > before + 3; }, 10s));
+  EXPECT_TRUE(PumpUntil([&] { return rig.sentenceCount > before + 3; }, test::kTimeOut));
   EXPECT_TRUE(sim.Events("rx").empty());
   rig.sequence.ButtonGpsClick();
   EXPECT_TRUE(PumpUntil([&] { return !rig.link.IsOpen(); }, 5s));
@@ -243,7 +245,7 @@ TEST_F(GpsdTest, NothingButWholeSentencesOfTheDaemonReachTheTrip) {
   LinkRig& rig = MakeRig(GpsdOnly(gpsd.Address()));
   ASSERT_TRUE(ConnectAndWait());
   EXPECT_EQ(rig.view.kind, "gpsd");
-  ASSERT_TRUE(PumpUntil([&] { return std::fabs(Lat() - kStandLat) < 1e-6; }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return std::fabs(Lat() - kStandLat) < 1e-6; }, test::kTimeOut));
   for (const std::string& s : rig.Sentences()) {
     EXPECT_EQ(s.find("4200.0000"), std::string::npos) << s;
     EXPECT_LE(s.size(), 82u);
@@ -252,7 +254,7 @@ TEST_F(GpsdTest, NothingButWholeSentencesOfTheDaemonReachTheTrip) {
   // It asked for the sentences and nothing else.
   EXPECT_EQ(gpsd.Received(), "?WATCH={\"enable\":true,\"nmea\":true};\n");
   // Its end is a link loss.
-  EXPECT_TRUE(PumpUntil([&] { return LinkLost(rig); }, 10s));
+  EXPECT_TRUE(PumpUntil([&] { return LinkLost(rig); }, test::kTimeOut));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/serial_port.h"
 #include "sim_fixture.h"
 #include "support/nmea_captures.h"
+#include "support/time_out.h"
 
 namespace ordax::test {
 namespace {
@@ -18,9 +19,9 @@ TEST_F(GpsSimTest, DoesNotSpinOnceThePtyIsClosedUnderIt) {
   {
     SerialPort port;
     ASSERT_TRUE(port.Open(Port("gps"), 115200));
-    ASSERT_TRUE(sim.WaitFor("peer-open", "", 1, 10s));
+    ASSERT_TRUE(sim.WaitFor("peer-open", "", 1, test::kTimeOut));
   }
-  ASSERT_TRUE(sim.WaitFor("peer-closed", "", 1, 10s));
+  ASSERT_TRUE(sim.WaitFor("peer-closed", "", 1, test::kTimeOut));
   const long before = sim.CpuTicks();
   std::this_thread::sleep_for(1s);
   // A spinning process would use all of the second: about sysconf(_SC_CLK_TCK) ticks.
@@ -31,7 +32,7 @@ TEST_F(GpsSimTest, PowerUpOutputIsRmcGgaGsaGsvVtgOnceASecond) {
   StartSim("gps");
   LinkRig& rig = MakeRig({Port("gps")});
   ASSERT_TRUE(rig.link.OpenPort(Port("gps"), "115200"));
-  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount >= 12; }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount >= 12; }, test::kTimeOut));
   rig.link.ClosePort();
   std::vector<std::string> kinds;
   std::vector<std::string> times;
@@ -55,7 +56,7 @@ TEST_F(GpsSimTest, PacedReplayTakesTheCapturesOwnTime) {
   StartSim("gps", {"--replay", capture});
   LinkRig& rig = MakeRig({Port("gps")});
   ASSERT_TRUE(rig.link.OpenPort(Port("gps"), "115200"));
-  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount > 0; }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount > 0; }, test::kTimeOut));
   PumpFor(1s);
   rig.link.ClosePort();
   int rmc = 0;

@@ -10,7 +10,7 @@
 
 #include "gps/qt_main_thread.h"
 #include "gps/serial_link.h"
-#include "temp_dir.h"
+#include "support/scratch_folder.h"
 
 namespace ordax {
 namespace {
@@ -45,7 +45,7 @@ TEST(PortList, NaturalOrderComparesDigitRunsByValue) {
 }
 
 TEST(PortList, ScansDevicesThatOpenAndAddsTheGivenOnes) {
-  test::TempDir dir;
+  test::ScratchFolder dir;
   Pty a, b;
   // Devices found by a pattern: two ttys and a plain file that is no serial port.
   ASSERT_EQ(symlink(a.Slave().c_str(), dir.File("ttyUSB10").c_str()), 0);
@@ -66,7 +66,7 @@ TEST(PortList, PortOptionsTakeBothSpellingsInOrder) {
 }
 
 TEST(SerialLinkPorts, EachPortIsListedTwiceAndNumbersNameDevicesFromOne) {
-  test::TempDir dir;
+  test::ScratchFolder dir;
   Pty a, b;
   ASSERT_EQ(symlink(a.Slave().c_str(), dir.File("gps7").c_str()), 0);
   ASSERT_EQ(symlink(b.Slave().c_str(), dir.File("gps3").c_str()), 0);

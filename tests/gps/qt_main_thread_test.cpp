@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "qt_pump.h"
+#include "support/time_out.h"
 
 namespace ordax {
 namespace {
@@ -29,7 +30,7 @@ TEST(QtMainThread, QueuedWorkRunsLaterOnTheMainThreadInOrder) {
   });
   worker.join();  // returned without the event loop running
   EXPECT_TRUE(ran.empty());
-  EXPECT_TRUE(test::PumpUntil([&] { return ran.size() == 3; }, 10s));
+  EXPECT_TRUE(test::PumpUntil([&] { return ran.size() == 3; }, test::kTimeOut));
   EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
   EXPECT_TRUE(allOnMain);
 }
@@ -44,7 +45,7 @@ TEST(QtMainThread, PostedMessagesArriveInOrderOnTheMainThread) {
   });
   worker.join();
   EXPECT_TRUE(got.empty());  // nothing runs outside the event loop
-  EXPECT_TRUE(test::PumpUntil([&] { return got.size() == 2; }, 10s));
+  EXPECT_TRUE(test::PumpUntil([&] { return got.size() == 2; }, test::kTimeOut));
   EXPECT_EQ(got, (std::vector<unsigned>{FirmwareMsg, QueueDrainedMsg}));
 }
 

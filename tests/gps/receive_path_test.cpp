@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gps/gps_line_list.h"
+#include "support/time_out.h"
 
 namespace ordax {
 namespace {
@@ -147,7 +148,7 @@ TEST(ReceivePathPause, RaisedWhileASentenceIsProcessedItWaitsAndNothingFollows) 
     });
     {
       std::unique_lock<std::mutex> guard(lock);
-      ASSERT_TRUE(cv.wait_for(guard, 10s, [&] { return inSink; }));
+      ASSERT_TRUE(cv.wait_for(guard, test::kTimeOut, [&] { return inSink; }));
     }
     std::atomic<bool> pauseReturned{false};
     int processedAtReturn = 0;

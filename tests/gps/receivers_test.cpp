@@ -12,6 +12,7 @@
 #include "gps/receive_path.h"
 #include "sim_fixture.h"
 #include "support/nmea_captures.h"
+#include "support/time_out.h"
 
 namespace ordax::test {
 namespace {
@@ -114,13 +115,13 @@ TEST_P(ReceiverKindTest, OpenFindsSetsUpAndTakesItsFixes) {
   ASSERT_TRUE(PumpUntil(
       [&] { return rig.view.searchLines.back().find(c.setup) != std::string::npos; }, 15s))
       << rig.view.searchLines.back();
-  ASSERT_TRUE(PumpUntil([&] { return sim.Events("rx").size() >= c.wire.size(); }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return sim.Events("rx").size() >= c.wire.size(); }, test::kTimeOut));
   PumpFor(300ms);
   EXPECT_EQ(sim.Events("rx"), c.wire);
 
   if (c.gnFixes) SKIP_UNLESS_GN_FIXES_ARE_TAKEN();
   // Its fixes reach the trip, at the rate it was left at.
-  ASSERT_TRUE(PumpUntil([&] { return std::fabs(Lat() - kStandLat) < 1e-9; }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return std::fabs(Lat() - kStandLat) < 1e-9; }, test::kTimeOut));
   EXPECT_NEAR(Lon(), kStandLon, 1e-9);
   const std::size_t seen = rig.Sentences().size();
   PumpFor(2500ms);
@@ -266,10 +267,10 @@ TEST_P(DecoyTest, TheReopenChecksTheDeviceAndFindsTheReceiverUnderItsNewName) {
   ASSERT_TRUE(ConnectAndWait(25s));
   ASSERT_EQ(rig.view.kind, c.kind);
   if (fixes) {
-    ASSERT_TRUE(PumpUntil([&] { return std::fabs(Lat() - kStandLat) < 1e-9; }, 10s));
+    ASSERT_TRUE(PumpUntil([&] { return std::fabs(Lat() - kStandLat) < 1e-9; }, test::kTimeOut));
   }
   if (c.kind == "MTK") {
-    ASSERT_TRUE(receiver.WaitFor("rx", "PMTK314", 1, 10s));
+    ASSERT_TRUE(receiver.WaitFor("rx", "PMTK314", 1, test::kTimeOut));
   }
   PumpFor(300ms);
   const std::size_t receiverRx = receiver.Events("rx").size();
@@ -308,7 +309,7 @@ TEST_P(DecoyTest, TheReopenChecksTheDeviceAndFindsTheReceiverUnderItsNewName) {
       },
       5s));
   const std::size_t back = rig.Sentences().size();
-  ASSERT_TRUE(PumpUntil([&] { return rig.Sentences().size() > back + 4; }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return rig.Sentences().size() > back + 4; }, test::kTimeOut));
   if (fixes) {
     EXPECT_NEAR(Lat(), kStandLat, 1e-9);
   }

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "sim_fixture.h"
+#include "support/time_out.h"
 
 namespace ordax::test {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(SerialLinkTest, SentencesReachTheEngineAndTheNineLineList) {
   EXPECT_EQ(rig.link.ComHandle(), handle);
 
   // Two epochs of RMC GGA GSA GSV GSV VTG at 1 Hz fill the list.
-  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount >= 12; }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount >= 12; }, test::kTimeOut));
   EXPECT_NEAR(Lat(), kStandLat, 1e-9);
   EXPECT_NEAR(Lon(), kStandLon, 1e-9);
   rig.link.ClosePort();
@@ -54,7 +55,7 @@ TEST_F(SerialLinkTest, SendFrameReachesTheReceiverAndItsReplyIsParsed) {
   rig.mainThread.SetMessageHandler([&](unsigned m) { posted.push_back(m); });
   ASSERT_TRUE(rig.link.OpenPort(Port("gps"), "115200"));
   EXPECT_TRUE(rig.link.SendFrame("PMTK605"));
-  ASSERT_TRUE(PumpUntil([&] { return !posted.empty(); }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return !posted.empty(); }, test::kTimeOut));
   EXPECT_EQ(posted, std::vector<unsigned>{FirmwareMsg});
   EXPECT_EQ(rig.link.Replies().FirmwareText(), "AXN_2.10_3339_2012072601,5223,ORDAXSIM,1.9*1B");
   EXPECT_EQ(sim.Events("rx"), std::vector<std::string>{"$PMTK605*31\\r\\n"});
@@ -97,7 +98,7 @@ TEST_F(SerialLinkTest, AMainThreadThatDoesNotRunHoldsUpNoSentence) {
   link.SetLinesArrived([&] { ++arrived; });
   link.SetLinesWatched(true);
   ASSERT_TRUE(link.OpenPort(Port("gps"), "115200"));
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  const auto deadline = std::chrono::steady_clock::now() + test::kTimeOut;
   while (processed < 12 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -106,16 +107,16 @@ TEST_F(SerialLinkTest, AMainThreadThatDoesNotRunHoldsUpNoSentence) {
   EXPECT_GE(link.GpsLines().Count(), 12u);
   link.ClosePort();
   EXPECT_FALSE(link.IsOpen());
-  EXPECT_TRUE(PumpUntil([&] { return arrived == 1; }, 10s));
+  EXPECT_TRUE(PumpUntil([&] { return arrived == 1; }, test::kTimeOut));
 }
 
 TEST_F(SerialLinkTest, UnpluggedDeviceEndsOnlyTheDataFlowAndComesBack) {
   SimProcess& sim = StartSim("gps", {"--hangup-after", "1.5"});
   LinkRig& rig = MakeRig({Port("gps")});
   ASSERT_TRUE(rig.link.OpenPort(Port("gps"), "115200"));
-  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount > 0; }, 10s));
+  ASSERT_TRUE(PumpUntil([&] { return rig.sentenceCount > 0; }, test::kTimeOut));
   EXPECT_FALSE(rig.link.DeviceGone());
-  ASSERT_TRUE(sim.WaitFor("hangup", "", 1, 10s));
+  ASSERT_TRUE(sim.WaitFor("hangup", "", 1, test::kTimeOut));
 
   // Unplugged: the link says so, nothing arrives and the receive thread does
   // not spin. The port stays open: the connection sequence decides.
@@ -131,10 +132,10 @@ TEST_F(SerialLinkTest, UnpluggedDeviceEndsOnlyTheDataFlowAndComesBack) {
   rig.link.ClosePort();
   EXPECT_FALSE(rig.link.IsOpen());
   EXPECT_FALSE(rig.link.DeviceGone());
-  ASSERT_TRUE(sim.WaitFor("replug", "", 1, 10s));
+  ASSERT_TRUE(sim.WaitFor("replug", "", 1, test::kTimeOut));
   ASSERT_TRUE(rig.link.OpenPort(Port("gps"), "115200"));
   EXPECT_EQ(rig.link.Device(), Port("gps"));
-  EXPECT_TRUE(PumpUntil([&] { return rig.sentenceCount > before; }, 10s));
+  EXPECT_TRUE(PumpUntil([&] { return rig.sentenceCount > before; }, test::kTimeOut));
   EXPECT_FALSE(rig.link.DeviceGone());
 }
 

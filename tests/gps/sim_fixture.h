@@ -10,7 +10,7 @@
 #include "link_rig.h"
 #include "qt_pump.h"
 #include "sim_process.h"
-#include "temp_dir.h"
+#include "support/scratch_folder.h"
 
 namespace ordax::test {
 
@@ -63,7 +63,7 @@ class SimFixture : public testing::Test {
     return static_cast<double>(rig_->state.GpsLon);
   }
 
-  TempDir dir_;
+  ScratchFolder dir_;
   std::vector<std::unique_ptr<SimProcess>> sims_;
   // Declared last so it goes first: the link closes before its simulators end.
   std::unique_ptr<LinkRig> rig_;

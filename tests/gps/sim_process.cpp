@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "qt_pump.h"
+#include "support/time_out.h"
 
 namespace ordax::test {
 
@@ -35,7 +36,7 @@ SimProcess::SimProcess(std::string link, std::string log, std::vector<std::strin
     _exit(127);
   }
   if (pid_ < 0) return;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + test::kTimeOut;
   while (std::chrono::steady_clock::now() < deadline) {
     if (access(link_.c_str(), F_OK) == 0) {
       started_ = true;

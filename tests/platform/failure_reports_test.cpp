@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/port_list.h"
+#include "support/scratch_folder.h"
 
 namespace ordax {
 namespace {
@@ -29,26 +30,10 @@ void RunAsPlainUser() {
   }
 }
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ordax-platform-XXXXXX");
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    // Searchable by everyone, as /dev is.
-    chmod(path_.c_str(), 0755);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
 TEST(FailureReportsDeathTest, DeviceWithoutPermissionIsNamedWithTheDialoutGroup) {
-  TempFolder dir;
+  test::ScratchFolder dir;
+  // Searchable by everyone, as /dev is.
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
   const std::string device = dir.File("ttyUSB0");
   std::ofstream(device) << "";
   ASSERT_EQ(chmod(device.c_str(), 0), 0);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/file_system.h"
+#include "support/scratch_folder.h"
 
 namespace ordax {
 namespace {
@@ -23,16 +24,7 @@ using Outcome = SingleInstanceLock::Outcome;
 
 class SingleInstanceLockTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ordax-lock-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/ORDAXforCar.lock";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void SetUp() override { path_ = dir_.File("ORDAXforCar.lock"); }
 
   // A child that takes the lock, says so through a pipe and then, with `program`,
   // starts it in its place (the lock file stays open across exec only if it
@@ -67,7 +59,7 @@ class SingleInstanceLockTest : public ::testing::Test {
     waitpid(pid, nullptr, 0);
   }
 
-  std::string dir_;
+  test::ScratchFolder dir_;
   std::string path_;
 };
 
@@ -108,14 +100,14 @@ TEST_F(SingleInstanceLockTest, AProgramTheHolderStartsDoesNotKeepTheLock) {
 }
 
 TEST_F(SingleInstanceLockTest, AFileThatCannotBeOpenedIsReportedNotTakenForAHolder) {
-  std::ofstream(dir_ + "/file") << "not a folder";
-  const SingleInstanceLock lock(dir_ + "/file/ORDAXforCar.lock");
+  std::ofstream(dir_.File("file")) << "not a folder";
+  const SingleInstanceLock lock(dir_.File("file/ORDAXforCar.lock"));
   EXPECT_EQ(lock.Result(), Outcome::Unavailable);
-  EXPECT_EQ(lock.Problem(), dir_ + "/file/ORDAXforCar.lock: Not a directory");
+  EXPECT_EQ(lock.Problem(), dir_.File("file/ORDAXforCar.lock: Not a directory"));
   // A symbolic link in the lock's place is not followed.
-  std::filesystem::create_symlink(dir_ + "/target", path_);
+  std::filesystem::create_symlink(dir_.File("target"), path_);
   EXPECT_EQ(SingleInstanceLock(path_).Result(), Outcome::Unavailable);
-  EXPECT_FALSE(std::filesystem::exists(dir_ + "/target"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("target")));
 }
 
 TEST(SingleInstanceLockPathTest, TheUsersRuntimeFolderElseAPrivateFolderInTmp) {
@@ -143,7 +135,9 @@ TEST_F(SingleInstanceLockTest, APrivateFolderIsMadeAndWhatAnotherUserPlantsIsRef
   if (geteuid() != 0) GTEST_SKIP() << "files of another user need root to make (chown)";
   constexpr unsigned kStranger = 54321;
   constexpr unsigned kUs = 0;
-  const std::string folder = dir_ + "/ORDAXforCar-0";
+  // The temporary folder as "/tmp" is given, without the final "/".
+  const std::string tmp = dir_.Path().substr(0, dir_.Path().size() - 1);
+  const std::string folder = dir_.File("ORDAXforCar-0");
   const std::string lock = folder + "/ORDAXforCar.lock";
   namespace fs = std::filesystem;
   const struct {
@@ -201,7 +195,7 @@ TEST_F(SingleInstanceLockTest, APrivateFolderIsMadeAndWhatAnotherUserPlantsIsRef
     fs::remove_all(folder + "-target", ec);
     fs::remove(folder, ec);
     c.plant(folder, lock);
-    const SingleInstanceLock taken(SingleInstanceLockPlaceFor("ORDAXforCar", nullptr, kUs, dir_),
+    const SingleInstanceLock taken(SingleInstanceLockPlaceFor("ORDAXforCar", nullptr, kUs, tmp),
                                    kUs);
     if (c.problem.empty()) {
       EXPECT_EQ(taken.Result(), Outcome::Held) << taken.Problem();

@@ -161,6 +161,33 @@ TEST_F(DayTrackTest, MidnightIsRecordedWhateverThePcClockSays) {
   }
 }
 
+// Local time steps at a change of offset while the day runs on: when summer
+// time ends the clock goes back an hour, and not an hour of track is lost;
+// when it begins, the hour skipped is no gap in the elapsed time.
+TEST_F(DayTrackTest, AChangeOfOffsetKeepsEverySecondAndTheElapsedTime) {
+  struct Case {
+    const char* what;
+    Integer biasBefore, biasAfter;
+    int before[3], after[3];  // local time of day either side of the change
+  } cases[] = {
+      {"summer time ends", -120, -60, {2, 59, 59}, {2, 0, 0}},
+      {"summer time begins", -60, -120, {1, 59, 59}, {3, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    track = DayTrack();
+    s.TimeZoneBias = c.biasBefore;
+    Sample(c.before[0], c.before[1], c.before[2] - 1, 0, 48.1, 11.5);
+    Sample(c.before[0], c.before[1], c.before[2], 0, 48.1, 11.5);
+    s.TimeZoneBias = c.biasAfter;
+    Sample(c.after[0], c.after[1], c.after[2], 0, 48.1, 11.5);
+    Sample(c.after[0], c.after[1], c.after[2] + 1, 0, 48.1, 11.5);
+    // The repeated hour's seconds still come only once each.
+    Sample(c.after[0], c.after[1], c.after[2], 0, 48.1, 11.5);
+    ASSERT_EQ(track.DayTrackCount, 4) << c.what;
+    EXPECT_EXT_NEAR(track.Records[3].ElapsedSeconds, 3, 1e-6L) << c.what;
+  }
+}
+
 TEST_F(DayTrackTest, DistanceAndElapsedTimeAccumulate) {
   s.GpsHeading = 270;
   s.GpsSats = 7;

@@ -18,7 +18,7 @@ class RegFilesTest : public ::testing::Test {
   std::string TablePath() const { return dir_ / "ORDAXcarReg.txt"; }
   std::string ResultsPath() const { return dir_ / "ORDAXcarRegRes.txt"; }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
 };
 
 TEST_F(RegFilesTest, TheTableFileRoundTripsAndSkipsBlankLines) {

@@ -84,7 +84,7 @@ class RegZoneTest : public ::testing::Test {
   Rgb Color(std::string_view name) { return session_.View().Get(name)->Color; }
   std::vector<std::string> Log() const { return session_.Log().Lines(); }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   ManualClock clock_;
   test::RecordingSink sink_;
   test::RecordingSink notices_;
@@ -108,14 +108,14 @@ TEST_F(RegZoneTest, ArmedForTheNextMinuteTheTickStartsTheZoneAtIt) {
   std::string proposed;
   Press("SpeedButtonRegSta", [&](KeypadForm& f) { proposed = f.Fields[0].Text; });
   EXPECT_EQ(proposed, "1001");
-  EXPECT_EQ(S().RegPhase, 1);
+  EXPECT_EQ(S().RegPhase, kRegArmed);
   EXPECT_EQ(Log()[0], "<<REG>>");
   EXPECT_EQ(Log()[2], "0.00km 36.0km/h 0.10km 18.0km/h 0.30km 72.0km/h");
   Fix(36059, 10);
   EXPECT_EQ(Caption("PanelRegTm"), "0:01.0 ");  // the countdown
   EXPECT_EQ(beeper_.Count, 0);
   Fix(36060.2, 10);
-  EXPECT_EQ(S().RegPhase, 2);
+  EXPECT_EQ(S().RegPhase, kRegRunning);
   EXPECT_EQ(S().CountDir, 1);  // counts up from the start
   EXPECT_EQ(S().RegTrip, 0);
   EXPECT_EQ(Log()[0], "<<REG STA>>");
@@ -132,7 +132,7 @@ TEST_F(RegZoneTest, TheZoneDistanceCountsWithKAndTheDirection) {
   TypeTable();
   Fix(36000);
   Press("SpeedButtonRegSta", [](KeypadForm& f) { f.Fields[0].Text = ""; });
-  ASSERT_EQ(S().RegPhase, 2);
+  ASSERT_EQ(S().RegPhase, kRegRunning);
   {
     const FixGuard g(S());
     S().MapK = 1.25L;
@@ -157,7 +157,7 @@ TEST_F(RegZoneTest, AStartWithoutATimeStartsOnTheLastFix) {
   Fix(36000);
   Fix(36001.4, 10);
   Press("SpeedButtonRegSta", [](KeypadForm& f) { f.Fields[0].Text = " "; });
-  EXPECT_EQ(S().RegPhase, 2);
+  EXPECT_EQ(S().RegPhase, kRegRunning);
   EXPECT_EXT_NEAR(S().RegStartTime, 36001.4L, 1e-9L);
   EXPECT_EQ(Log()[0], "<<REG STA>>");
   EXPECT_EQ(beeper_.Count, 1);
@@ -171,7 +171,7 @@ TEST_F(RegZoneTest, AStartWithoutATimeStartsOnTheLastFix) {
 TEST_F(RegZoneTest, StartsThatCannotGoAheadDoNothingOrSayWhy) {
   Fix(36000);
   Press("SpeedButtonRegSta", [](KeypadForm&) { ADD_FAILURE() << "no dialog without a table"; });
-  EXPECT_EQ(S().RegPhase, 0);
+  EXPECT_EQ(S().RegPhase, kRegNone);
   ASSERT_EQ(notices_.Errors.size(), 1u);
   EXPECT_NE(notices_.Errors[0].find("平均速度表"), std::string::npos);
   TypeTable();
@@ -182,7 +182,7 @@ TEST_F(RegZoneTest, StartsThatCannotGoAheadDoNothingOrSayWhy) {
   const int shown = keypad_.Shown;
   Press("SpeedButtonRegSta");
   EXPECT_EQ(keypad_.Shown, shown);
-  EXPECT_EQ(S().RegPhase, 0);
+  EXPECT_EQ(S().RegPhase, kRegNone);
 }
 
 // The start minute comes while the dialog is open: the tick starts the zone
@@ -194,7 +194,7 @@ TEST_F(RegZoneTest, TheZoneStartedWhileTheDialogWasOpenKeepsItsStart) {
     Fix(36060, 5);
     f.Fields[0].Text = "1005";
   });
-  EXPECT_EQ(S().RegPhase, 2);
+  EXPECT_EQ(S().RegPhase, kRegRunning);
   EXPECT_EQ(S().RegStartMin, 1);
   EXPECT_EQ(S().RegStartTime, 36060);
 }
@@ -245,7 +245,7 @@ TEST_F(RegZoneTest, TheFinishLogsTheZoneAndAddsItsRow) {
   for (int i = 1; i <= 10; ++i) Fix(36000 + i, 10);  // on time to 0.10 km
   for (int i = 11; i <= 20; ++i) Fix(36000 + i, 6);  // at 21.6 km/h where 18 is set
   Press("SpeedButtonRegFin");
-  EXPECT_EQ(S().RegPhase, 0);
+  EXPECT_EQ(S().RegPhase, kRegNone);
   EXPECT_EQ(S().RegNo, 1);
   EXPECT_EXT_NEAR(S().RegTime, 20, 1e-9L);
   EXPECT_EXT_NEAR(S().RegIdeal, 22, 1e-3L);  // 10 s + 60 m at 5 m/s
@@ -298,7 +298,7 @@ TEST_F(RegZoneTest, ABeepComesFiveSecondsBeforeEachChange) {
   Press("SpeedButtonRegFin");
   Type("");
   Press("SpeedButtonRegSta");
-  EXPECT_EQ(S().RegPhase, 2);
+  EXPECT_EQ(S().RegPhase, kRegRunning);
   EXPECT_EQ(beeper_.Count, 3);
 }
 

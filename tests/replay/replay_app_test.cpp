@@ -186,7 +186,7 @@ TEST_F(ReplayRun, WithoutTickNothingStartsTheStageAndNoPanelsArePrinted) {
 }
 
 TEST_F(ReplayRun, MapPngDrawsTheFinalMapOfPaintBoxSs) {
-  const std::string png = testing::TestTempDir() + "/map.png";
+  const std::string png = testing::TestTempDir() + "map.png";
   const Outcome r = RunWith({"--bias", "-540", "--date", "2024-05-18", "--map-png", png, nmea});
   if (!kReplayHasMapPng) {
     EXPECT_EQ(r.status, 2);
@@ -206,7 +206,7 @@ TEST_F(ReplayRun, MapPngDrawsTheFinalMapOfPaintBoxSs) {
 #endif
 
   // A file that cannot be written: named on stderr, exit 1, the state still printed.
-  const std::string nowhere = testing::TestTempDir() + "/no/such/folder/map.png";
+  const std::string nowhere = testing::TestTempDir() + "no/such/folder/map.png";
   const Outcome bad =
       RunWith({"--bias", "-540", "--date", "2024-05-18", "--map-png", nowhere, nmea});
   EXPECT_EQ(bad.status, 1);
@@ -370,7 +370,7 @@ TEST(Replay, ErrorsExitTwoAndRunNothing) {
       {{"--frobnicate", nmea}, "unknown option --frobnicate"},
       {{nmea + ".missing"}, nmea + ".missing: cannot open"},
       {{dir}, dir + ": Is a directory"},
-      {{"--data", dir + "/nope", nmea}, dir + "/nope: no such folder"},
+      {{"--data", dir + "nope", nmea}, dir + "nope: no such folder"},
       {{"--csv", nmea}, "--csv needs --data DIR"},
       {{"--panels", nmea}, "--panels needs --tick"},
       {{"--tick=1", nmea}, "--tick takes no value"},

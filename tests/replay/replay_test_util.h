@@ -15,6 +15,7 @@
 #include "engine/text.h"
 #include "platform/clock.h"
 #include "replay/replay_app.h"
+#include "support/scratch_folder.h"
 
 namespace ordax::testing {
 
@@ -38,28 +39,18 @@ inline std::string Gga(std::string_view utc, long double alt = 100) {
   return Sentence(Format("GPGGA,%s,3500.0000,N,13600.0000,E,1,08,0.9,%.1f,M,38.3,M,,", utc, alt));
 }
 
-// A folder of this test process's own: ctest runs every test as its own process,
-// in parallel, so fixed names in the shared temporary folder would collide.
-// It is removed when the process ends.
+// The scratch folder of this test process, ending with "/": ctest runs every
+// test as its own process, so one a process serves them all. It is removed
+// when the process ends.
 inline const std::string& TestTempDir() {
-  struct Folder {
-    Folder() : path(::testing::TempDir() + "/ordax-replay-XXXXXX") {
-      if (::mkdtemp(path.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    }
-    ~Folder() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-  };
-  static const Folder folder;
-  return folder.path;
+  static const test::ScratchFolder folder;
+  return folder.Path();
 }
 
 // Writes `lines` (joined with `eol`) to a file in the test's own folder.
 inline std::string WriteTemp(std::string_view name, const std::vector<std::string>& lines,
                              std::string_view eol = "\r\n") {
-  const std::string path = TestTempDir() + "/" + std::string(name);
+  const std::string path = TestTempDir() + std::string(name);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (const std::string& l : lines) out << l << eol;
   return path;

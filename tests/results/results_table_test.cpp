@@ -123,7 +123,7 @@ TEST(ResultsTableFile, LoadFillsRowsBlankForEmptyFieldsAndDropsExtras) {
 }
 
 TEST(ResultsTableFile, EmptyNoteComesBackAsASingleBlankAndIsThenWrittenQuoted) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   ResultsTable t;
   t.WriteHeadings();
   AddStageRow(t, {725.4L, 14.283L, 70.9L, 128.3L, ""});
@@ -143,7 +143,7 @@ TEST(ResultsTableFile, EmptyNoteComesBackAsASingleBlankAndIsThenWrittenQuoted) {
 }
 
 TEST(ResultsTableFile, FullTableSurvivesARestartWhole) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   ResultsTable t;
   t.WriteHeadings();
   for (int i = 1; i <= 50; ++i) {
@@ -190,7 +190,7 @@ class ScriptedDialogs final : public Confirmation, public SaveFileChooser {
 };
 
 TEST(ResultsButtons, ClearAsksFirstAndLeavesTheHeadingLine) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   test::RecordingSink sink;
   ScriptedDialogs dialogs;
   ResultsTable t = TableWithTimes({"1:00.0"});
@@ -207,7 +207,7 @@ TEST(ResultsButtons, ClearAsksFirstAndLeavesTheHeadingLine) {
 }
 
 TEST(ResultsButtons, SaveWritesTheTableAsCsvUnderTheChosenName) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   test::RecordingSink sink;
   ScriptedDialogs dialogs;
   ResultsTable t = TableWithTimes({"1:00.0"});

@@ -18,7 +18,7 @@ class GridCorrectionTest : public ::testing::Test {
     AddStageRow(table_, {3723.4L, 1, 50, 60, ""});
     RecomputeTotals(table_);
   }
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   ResultsTable table_;
 };
 
@@ -101,7 +101,7 @@ class PanelCorrectionTest : public ::testing::Test {
     EXPECT_TRUE(error.empty()) << error;
     return applied;
   }
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   RallyState s_;
   ResultsTable table_;
 };

@@ -5,6 +5,7 @@
 #include "files/text_file.h"
 #include "session/trip_session.h"
 #include "support/file_test_support.h"
+#include "support/settings_lines.h"
 
 namespace ordax {
 namespace {
@@ -121,11 +122,8 @@ TEST_F(CommandDispatch, RuleSetButtonsAndTheirStateAfterStartUp) {
   ASSERT_TRUE(Press("SpeedButtonJrc"));
   EXPECT_TRUE(session_.View().Get("SpeedButtonJrc")->Down);
 
-  test::TempFolder dir;
-  std::string error;
-  ASSERT_TRUE(WriteTextLines(dir / "ORDAXcarPrm.txt",
-                             {"1", "115200", "1", "0", "0", "0", "1", dir.Path(), "1.0"}, error))
-      << error;
+  test::ScratchFolder dir;
+  test::WriteSettingsFile(dir.Path(), dir.Path(), {{"FiaRules", "1"}, {"HeadUp", "0"}});
   ManualClock clock(EncodeDateTime({2024, 5, 18, 8, 0, 0, 0}));
   TripSession started(clock, sink_, "https://m");
   EXPECT_TRUE(started.View().Get("SpeedButtonJrc")->Down);
@@ -136,7 +134,7 @@ TEST_F(CommandDispatch, RuleSetButtonsAndTheirStateAfterStartUp) {
 }
 
 TEST_F(CommandDispatch, ClrAsksAndOnYesRewritesTheResultsFile) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   session_.UseDataFolder(dir.Path());
   session_.Results().SetCell(ResultsTable::kNo, 1, "1");
   session_.Results().SetCell(ResultsTable::kTime, 1, "3:49.8");

@@ -6,6 +6,7 @@
 #include "results/results_table_file.h"
 #include "session/startup_exit_files.h"
 #include "support/file_test_support.h"
+#include "support/settings_lines.h"
 
 namespace ordax {
 namespace {
@@ -41,7 +42,7 @@ class DataFolderTest : public ::testing::Test {
                        sink_);
   }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   std::string program_, oldData_, newData_;
   ManualClock clock_;
   Folders folders_;
@@ -58,8 +59,12 @@ class DataFolderTest : public ::testing::Test {
 };
 
 TEST_F(DataFolderTest, StartUpLoadsSettingsThenTheDataFolderFiles) {
-  WriteText(program_ + "ORDAXcarPrm.txt",
-            {"1", "115200", "1", "0", "10.5", "2", "1", oldData_, "1.01"});
+  test::WriteSettingsFile(program_, oldData_,
+                          {{"FiaRules", "1"},
+                           {"HeadUp", "0"},
+                           {"TotalTrip1", "10.5"},
+                           {"TotalTrip2", "2"},
+                           {"MapK", "1.01"}});
   WriteText(oldData_ + "ORDAXcarDat.txt",
             {"No.,Time,Total,Dist,AVE,MAX,Note", "1,1:23.4,x,1.00,50.0,60.0,a.dtb"});
   WriteText(oldData_ + "ORDAXcarMark.txt", {"35.1,136.1", "35.2,136.2"});
@@ -96,8 +101,7 @@ TEST_F(DataFolderTest, TheDefaultDataFolderHoldsTheDayUntilTheSettingsNameAnothe
   // file naming another folder wins over the default.
   for (const std::string& named : {newData_, oldData_}) {
     if (named == oldData_) {
-      WriteText(program_ + "ORDAXcarPrm.txt",
-                {"1", "115200", "0", "0", "0", "0", "1", oldData_, "1"});
+      test::WriteSettingsFile(program_, oldData_, {{"HeadUp", "0"}});
     }
     Folders again;
     LoadFilesAtStartup(program_, again, settings_, s_, results_, marks_, wayPoints_, recovery_,
@@ -108,8 +112,12 @@ TEST_F(DataFolderTest, TheDefaultDataFolderHoldsTheDayUntilTheSettingsNameAnothe
 }
 
 TEST_F(DataFolderTest, StartUpAndAFolderChangeRemoveLeftoversOfEndedRuns) {
-  WriteText(program_ + "ORDAXcarPrm.txt",
-            {"1", "115200", "1", "0", "10.5", "2", "1", oldData_, "1.01"});
+  test::WriteSettingsFile(program_, oldData_,
+                          {{"FiaRules", "1"},
+                           {"HeadUp", "0"},
+                           {"TotalTrip1", "10.5"},
+                           {"TotalTrip2", "2"},
+                           {"MapK", "1.01"}});
   const std::string dead = std::to_string(test::EndedProcessId());
   const std::string own = std::to_string(::getpid());
   for (const std::string& folder : {program_, oldData_, newData_}) {
@@ -209,7 +217,7 @@ TEST_F(DataFolderTest, OldFolderThatCannotBeWrittenKeepsItCurrent) {
 }
 
 TEST_F(DataFolderTest, ExitWritesSettingsMarksLogAndDayTrack) {
-  WriteText(program_ + "ORDAXcarPrm.txt", {"1", "115200", "0", "1", "0", "0", "1", oldData_, "1"});
+  test::WriteSettingsFile(program_, oldData_);
   WriteText(oldData_ + "ORDAXcarMark.txt", {"9,9"});
   StartUp();
   marks_ = MarkRing{};  // no marks this run: the old file stays
@@ -218,7 +226,9 @@ TEST_F(DataFolderTest, ExitWritesSettingsMarksLogAndDayTrack) {
   s_.TotalTrip1 = 123.4564L;
   ASSERT_TRUE(
       SaveFilesAtExit(folders_, settings_, s_, marks_, log_, dayTrack_, recovery_, clock_, sink_));
-  EXPECT_EQ(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt"))[4], "123.456");
+  EXPECT_EQ(test::SettingsLineText(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt")),
+                                   "TotalTrip1"),
+            "123.456");
   EXPECT_EQ(
       test::FileNames(oldData_),
       (std::set<std::string>{"ORDAXcarMark.txt", "log201105141730.txt", "QZ201105141730.dtb"}));
@@ -244,9 +254,8 @@ TEST_F(DataFolderTest, ExitGoesOnPastAFileThatCannotBeWritten) {
 // removed the data folder's files, and the exit wrote the day's files over one
 // plain file there. The line reads as missing instead, and the window says so.
 TEST_F(DataFolderTest, ANulInTheDataFolderLineLeavesThatFolderAlone) {
-  test::WriteBytes(program_ + "ORDAXcarPrm.txt", "1\r\n115200\r\n0\r\n1\r\n0\r\n0\r\n1\r\n" +
-                                                     oldData_ + std::string(1, '\0') +
-                                                     "x\r\n1.0\r\n");
+  test::WriteBytes(program_ + "ORDAXcarPrm.txt",
+                   test::SettingsFileBytes(oldData_ + std::string(1, '\0') + "x"));
   WriteText(oldData_ + "ORDAXcarDat.txt", {"No.,Time,Total,Dist,AVE,MAX,Note"});
   StartUp();
   ASSERT_EQ(sink_.Errors, std::vector<std::string>{RefusedSettingsText({8})});
@@ -260,7 +269,9 @@ TEST_F(DataFolderTest, ANulInTheDataFolderLineLeavesThatFolderAlone) {
       SaveFilesAtExit(folders_, settings_, s_, marks_, log_, dayTrack_, recovery_, clock_, sink_));
   EXPECT_EQ(test::FileNames(oldData_), std::set<std::string>{"ORDAXcarDat.txt"});
   EXPECT_TRUE(test::Exists(program_ + "QZ201105141730.dtb"));
-  EXPECT_EQ(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt"))[7], program_);
+  EXPECT_EQ(test::SettingsLineText(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt")),
+                                   "DataFolder"),
+            program_);
 }
 
 // The folder the settings name is missing (a USB stick not plugged in): the
@@ -268,21 +279,25 @@ TEST_F(DataFolderTest, ANulInTheDataFolderLineLeavesThatFolderAlone) {
 // the name for the next start, until another folder is chosen.
 TEST_F(DataFolderTest, AMissingDataFolderIsSaidAndKeptUntilAnotherIsChosen) {
   const std::string stick = dir_ / "stick/";
-  WriteText(program_ + "ORDAXcarPrm.txt", {"1", "115200", "0", "1", "0", "0", "1", stick, "1.0"});
+  test::WriteSettingsFile(program_, stick);
   StartUp();
   EXPECT_TRUE(sink_.Errors.empty());
   EXPECT_EQ(folders_.DataFolder, program_);
   EXPECT_EQ(DataPathCaption(folders_), stick + " がありません → " + program_);
   std::string error;
   ASSERT_TRUE(SaveSettingsFile(folders_, settings_, s_, error)) << error;
-  EXPECT_EQ(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt"))[7], stick);
+  EXPECT_EQ(test::SettingsLineText(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt")),
+                                   "DataFolder"),
+            stick);
 
   chooser_.Answer = newData_;
   ASSERT_TRUE(ButtonDataPathClick(chooser_, folders_, s_, results_, marks_, wayPoints_, log_,
                                   recovery_, clock_, sink_));
   EXPECT_EQ(DataPathCaption(folders_), newData_);
   ASSERT_TRUE(SaveSettingsFile(folders_, settings_, s_, error)) << error;
-  EXPECT_EQ(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt"))[7], newData_);
+  EXPECT_EQ(test::SettingsLineText(test::CrLfLines(test::ReadBytes(program_ + "ORDAXcarPrm.txt")),
+                                   "DataFolder"),
+            newData_);
 }
 
 // A folder name with a line break would split the settings file's line 8 in

@@ -37,7 +37,7 @@ class PathStoreTest : public ::testing::Test {
     return HandlePathSaveRequest(s_, p_, ref_, table_, csv_, dir_.Path(), clock_, sink_);
   }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   ManualClock clock_;
   RallyState s_;
   PathBuffers p_;

@@ -18,8 +18,6 @@
 #include "support/nmea_captures.h"
 #include "support/run_tool.h"
 
-#ifdef ORDAX_DTB_TOOL
-
 namespace ordax {
 namespace {
 
@@ -55,7 +53,7 @@ class RealDriveFilesTest : public ::testing::Test {
     return rmc;
   }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   ManualClock clock_;
   RallyState s_;
   EventLog log_;
@@ -143,5 +141,3 @@ TEST_F(RealDriveFilesTest, StoredFilesReadBackWithTheFileTool) {
 
 }  // namespace
 }  // namespace ordax
-
-#endif

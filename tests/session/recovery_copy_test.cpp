@@ -15,6 +15,7 @@
 #include "session/recovery_folder.h"
 #include "session/trip_session.h"
 #include "support/file_test_support.h"
+#include "support/settings_lines.h"
 
 namespace ordax {
 namespace {
@@ -73,7 +74,7 @@ class RecoveryCopyTest : public ::testing::Test {
     return test::Exists(F::In(data_) + std::string(name));
   }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   std::string data_;
   ManualClock clock_;
   RallyState s_;
@@ -315,7 +316,7 @@ TEST_F(RecoveryCopyTest, OnlyACopyThatReadsWholeIsWrittenOut) {
   clock_.Set(At(11, 0, 0));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    test::TempFolder dir;
+    test::ScratchFolder dir;
     const std::string data = dir.Sub("data");
     const std::string copy = F::In(data);
     std::filesystem::create_directory(copy);
@@ -377,10 +378,7 @@ class RecoverySessionTest : public ::testing::Test {
  protected:
   RecoverySessionTest()
       : program_(dir_.Sub("program")), data_(dir_.Sub("data")), clock_(At(9, 0, 0), 0) {
-    std::string error;
-    EXPECT_TRUE(WriteTextLines(program_ + "ORDAXcarPrm.txt",
-                               {"1", "115200", "0", "1", "0", "0", "1", data_, "1.0"}, error))
-        << error;
+    test::WriteSettingsFile(program_, data_);
   }
   // A session that samples `seconds` of fixes from 09:30:00 and presses a mark
   // at the last one; the ticks copy as they go, but it never reaches its exit.
@@ -400,7 +398,7 @@ class RecoverySessionTest : public ::testing::Test {
     }
   }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   std::string program_, data_;
   ManualClock clock_;
   test::RecordingSink sink_;

@@ -22,6 +22,7 @@
 #include "session/recovery_folder.h"
 #include "session/trip_session.h"
 #include "support/file_test_support.h"
+#include "support/settings_lines.h"
 
 namespace ordax {
 namespace {
@@ -147,13 +148,10 @@ class DayRunner {
 class RecoveryKillTest : public ::testing::Test {
  protected:
   // A fresh program folder whose settings name its data folder.
-  void Seed(const test::TempFolder& dir, std::string& program, std::string& data) {
+  void Seed(const test::ScratchFolder& dir, std::string& program, std::string& data) {
     program = dir.Sub("program");
     data = dir.Sub("data");
-    std::string error;
-    ASSERT_TRUE(WriteTextLines(program + "ORDAXcarPrm.txt",
-                               {"1", "115200", "0", "1", "100.000", "0", "1", data, "1.0"}, error))
-        << error;
+    test::WriteSettingsFile(program, data, {{"TotalTrip1", "100.000"}});
   }
 };
 
@@ -165,7 +163,7 @@ TEST_F(RecoveryKillTest, AKilledDayLosesNoWholeFileAndItsCopyIsWrittenOutWhole) 
   std::vector<std::string> allMarks;
   std::chrono::steady_clock::duration runTime{};
   {
-    test::TempFolder dir;
+    test::ScratchFolder dir;
     std::string program, data;
     Seed(dir, program, data);
     AddVersions(program, data, versions);
@@ -191,7 +189,7 @@ TEST_F(RecoveryKillTest, AKilledDayLosesNoWholeFileAndItsCopyIsWrittenOutWhole) 
   }
   std::vector<std::vector<std::string>> logLines;
   for (const std::string& bytes : logs) {
-    test::TempFolder dir;
+    test::ScratchFolder dir;
     test::WriteBytes(dir / "log.txt", bytes);
     logLines.push_back(TextLines(dir / "log.txt"));
   }
@@ -202,7 +200,7 @@ TEST_F(RecoveryKillTest, AKilledDayLosesNoWholeFileAndItsCopyIsWrittenOutWhole) 
     const auto delay = std::uniform_int_distribution<long long>(0, window)(random);
     SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(delay) +
                  " us of " + std::to_string(window));
-    test::TempFolder dir;
+    test::ScratchFolder dir;
     std::string program, data;
     Seed(dir, program, data);
     {

@@ -6,6 +6,7 @@
 #include "results/results_table_file.h"
 #include "session/trip_session.h"
 #include "support/file_test_support.h"
+#include "support/settings_lines.h"
 
 namespace ordax {
 namespace {
@@ -14,13 +15,10 @@ namespace {
 // folder whose settings name the data folder, a stage driven and finished, the
 // tick's path store, and exit.
 TEST(TripSessionDay, StartUpStageAndExitLeaveTheDaysFiles) {
-  test::TempFolder dir;
+  test::ScratchFolder dir;
   const std::string program = dir.Sub("program");
   const std::string data = dir.Sub("data");
-  std::string error;
-  ASSERT_TRUE(WriteTextLines(program + "ORDAXcarPrm.txt",
-                             {"1", "115200", "0", "1", "10.5", "2", "1", data, "1.0"}, error))
-      << error;
+  test::WriteSettingsFile(program, data, {{"TotalTrip1", "10.5"}, {"TotalTrip2", "2"}});
 
   const Timestamp day = EncodeDate(2011, 5, 20);
   ManualClock clock(day + 10.0 / 24, 0);

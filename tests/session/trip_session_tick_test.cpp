@@ -6,6 +6,7 @@
 #include "files/text_file.h"
 #include "session/trip_session.h"
 #include "support/file_test_support.h"
+#include "support/settings_lines.h"
 
 namespace ordax {
 namespace {
@@ -31,7 +32,7 @@ class TripSessionTickTest : public ::testing::Test {
   }
   std::string Caption(std::string_view name) { return session_.View().Get(name)->Caption; }
 
-  test::TempFolder dir_;
+  test::ScratchFolder dir_;
   ManualClock clock_;
   test::RecordingSink sink_;
   TripSession session_;
@@ -110,9 +111,7 @@ TEST_F(TripSessionTickTest, WithoutADataFolderAFinishedPathIsClearedAndNothingWr
 
 TEST_F(TripSessionTickTest, PanelHeadUpIsTheStoredSetting) {
   const std::string program = dir_.Sub("program");
-  std::string error;
-  ASSERT_TRUE(WriteTextLines(program + "ORDAXcarPrm.txt",
-                             {"1", "115200", "0", "0", "0", "0", "1", program, "1"}, error));
+  test::WriteSettingsFile(program, program, {{"HeadUp", "0"}});
   session_.StartUp(program);
   EXPECT_FALSE(session_.HeadingUp());
   EXPECT_EQ(session_.View().Get("PanelHeadUp")->BevelOuter, Bevel::Raised);
@@ -121,9 +120,9 @@ TEST_F(TripSessionTickTest, PanelHeadUpIsTheStoredSetting) {
   EXPECT_TRUE(session_.WindowSettings().HeadUp);
   ASSERT_TRUE(session_.SaveFilesAtExit());
   std::vector<std::string> lines;
+  std::string error;
   ASSERT_EQ(ReadTextLines(program + "ORDAXcarPrm.txt", lines, error), ReadResult::Ok);
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[3], "1");
+  EXPECT_EQ(test::SettingsLineText(lines, "HeadUp"), "1");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers of the file tests: a scratch folder, raw file access, and a reader of
+// Helpers of the file tests: the scratch folder, raw file access, and a reader of
 // the binary fields by offset that shares nothing with the writers under test.
 
 #include <gtest/gtest.h>
@@ -21,37 +21,9 @@
 #include <vector>
 
 #include "platform/prompts.h"
+#include "support/scratch_folder.h"
 
 namespace ordax::test {
-
-// A fresh folder under the system's temporary folder, removed with its contents.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ordax-files-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern + "/";
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  // The folder, ending with "/".
-  const std::string& Path() const { return path_; }
-  std::string operator/(std::string_view name) const { return path_ + std::string(name); }
-  // A sub-folder, created, ending with "/".
-  std::string Sub(std::string_view name) const {
-    const std::string p = path_ + std::string(name) + "/";
-    std::filesystem::create_directories(p);
-    return p;
-  }
-
- private:
-  std::string path_;
-};
 
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

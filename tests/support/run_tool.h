@@ -18,7 +18,7 @@ struct ToolRun {
   std::string Out, Err;
 };
 
-inline ToolRun RunTool(const std::string& program, const TempFolder& dir,
+inline ToolRun RunTool(const std::string& program, const ScratchFolder& dir,
                        std::vector<std::string> args) {
   const std::string out = dir / "tool.out", err = dir / "tool.err";
   const pid_t pid = ::fork();

@@ -1,11 +1,11 @@
 // The Data page's grid shows the results table; "Clr" asks first; the data
 // folder button and the exit write where the session says.
 #include <QAbstractItemModel>
-#include <QFile>
 #include <QTableView>
 #include <filesystem>
 
 #include "results/results_buttons.h"
+#include "support/settings_lines.h"
 #include "window_fixture.h"
 
 namespace ordax::test {
@@ -50,38 +50,37 @@ TEST_F(DataPageTest, TheGridShowsTheTableAndClrClearsItOnlyAfterYes) {
 
   dialogs_.saveFile = dir_.File("results");
   Click("ButtonSsDatSave");
-  EXPECT_EQ(dialogs_.saveFolders, std::vector<std::string>{dir_.Path() + "/"});
+  EXPECT_EQ(dialogs_.saveFolders, std::vector<std::string>{dir_.Path()});
   EXPECT_TRUE(std::filesystem::exists(dir_.File("results.csv")));
 }
 
 TEST_F(DataPageTest, DataFolderButtonShowsTheNewFolderAndTheExitWritesTheSettings) {
-  EXPECT_EQ(Caption("PanelDataPath"), dir_.Path() + "/");
-  TempDir other;
-  dialogs_.folder = other.Path();
+  EXPECT_EQ(Caption("PanelDataPath"), dir_.Path());
+  ScratchFolder other;
+  // A folder chooser gives the folder without the "/".
+  dialogs_.folder = other.Path().substr(0, other.Path().size() - 1);
   Click("ButtonDataPath");
-  EXPECT_EQ(Caption("PanelDataPath"), other.Path() + "/");
-  EXPECT_EQ(session_->FileFolders().DataFolder, other.Path() + "/");
+  EXPECT_EQ(Caption("PanelDataPath"), other.Path());
+  EXPECT_EQ(session_->FileFolders().DataFolder, other.Path());
 
   Click("PanelHeadUp");  // north-up, stored as "0"
   // The shell's exit writes them (tests/app close the window through it).
   ASSERT_TRUE(session_->SaveFilesAtExit());
-  QFile settings(QString::fromStdString(dir_.File("ORDAXcarPrm.txt")));
-  ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-  const QStringList lines = QString::fromUtf8(settings.readAll()).split("\r\n");
-  ASSERT_GE(lines.size(), 8);
-  EXPECT_EQ(lines[3], "0");
-  EXPECT_EQ(lines[7].toStdString(), other.Path() + "/");
+  std::vector<std::string> lines;
+  std::string error;
+  ASSERT_EQ(ReadTextLines(dir_.File("ORDAXcarPrm.txt"), lines, error), ReadResult::Ok) << error;
+  EXPECT_EQ(SettingsLineText(lines, "HeadUp"), "0");
+  EXPECT_EQ(SettingsLineText(lines, "DataFolder"), other.Path());
   EXPECT_TRUE(dialogs_.errors.empty());
 }
 
 TEST_F(DataPageTest, AMissingDataFolderIsSaidOnTheGpsPage) {
   const std::string stick = dir_.File("stick") + "/";
-  QFile settings(QString::fromStdString(dir_.File("ORDAXcarPrm.txt")));
-  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  settings.write(("1\r\n115200\r\n0\r\n1\r\n0\r\n0\r\n1\r\n" + stick + "\r\n1.0\r\n").c_str());
-  settings.close();
+  std::string error;
+  ASSERT_TRUE(WriteTextLines(dir_.File("ORDAXcarPrm.txt"), SettingsLinesWith(stick), error))
+      << error;
   Open();
-  EXPECT_EQ(Caption("PanelDataPath"), stick + " がありません → " + dir_.Path() + "/");
+  EXPECT_EQ(Caption("PanelDataPath"), stick + " がありません → " + dir_.Path());
   EXPECT_TRUE(dialogs_.errors.empty());
 }
 

@@ -15,15 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/keypad_form.h"
 #include "keypad_presses.h"
 #include "regularity/reg_zone.h"
-#include "stage/keypad_form.h"
-#include "stage/value_form.h"
 #include "ui/keypad_host.h"
 #include "ui/keypad_panel.h"
 #include "ui/ok_bottom_dlg.h"
-#include "ui/ok_bottom_dlg_ss_sta.h"
-#include "ui/ok_bottom_dlg_tc.h"
 
 namespace ordax::test {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "../gps/qt_pump.h"
-#include "../gps/temp_dir.h"
 #include "platform/clock.h"
 #include "scripted_dialogs.h"
 #include "session/trip_session.h"
+#include "support/scratch_folder.h"
 #include "ui/form_main.h"
 #include "ui/panel_label.h"
 
@@ -31,7 +31,7 @@ class WindowFixture : public ::testing::Test {
   void Open() {
     window_.reset();
     session_ = std::make_unique<TripSession>(clock_, dialogs_, "https://maps.example");
-    session_->StartUp(dir_.Path() + "/");
+    session_->StartUp(dir_.Path());
     window_ = std::make_unique<FormMain>(*session_, FormMain::Options{}, &dialogs_);
   }
 
@@ -56,7 +56,7 @@ class WindowFixture : public ::testing::Test {
   }
   void SelectPage(PageIndex page) { window_->PageControl1()->setCurrentIndex(page); }
 
-  TempDir dir_;
+  ScratchFolder dir_;
   ManualClock clock_{EncodeDateTime({2024, 5, 18, 9, 0, 0, 0}), -540};
   ScriptedDialogs dialogs_;
   std::unique_ptr<TripSession> session_;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/timestamp.h"
+#include "engine/types.h"
 
 namespace ordax {
 
@@ -260,7 +260,7 @@ double Drive::RouteLengthKm() const {
 }
 
 double Drive::UtcOf(double offset) const {
-  const double x = std::fmod(static_cast<double>(startMs_) / 1000 + offset, 86400.0);
+  const double x = std::fmod(static_cast<double>(startMs_) / 1000 + offset, double{kSecondsPerDay});
   return x;
 }
 
@@ -339,9 +339,9 @@ bool Drive::Next(DriveFix& out) {
   if (course < 0) course += 360;
 
   const int64_t ms = startMs_ + elapsedMs;
-  const int64_t msOfDay = ms % 86400000;
+  const int64_t msOfDay = ms % kMsPerDay;
   int y = 0, m = 0, d = 0;
-  CivilFromDays(startDay_ + static_cast<int32_t>(ms / 86400000), y, m, d);
+  CivilFromDays(startDay_ + static_cast<int32_t>(ms / kMsPerDay), y, m, d);
 
   out.utcSecondsOfDay = static_cast<double>(msOfDay) / 1000;
   out.elapsed = t;
@@ -354,7 +354,7 @@ bool Drive::Next(DriveFix& out) {
 
   // A standing receiver still reports a few hundredths of a knot.
   const uint64_t key = static_cast<uint64_t>(elapsedMs);
-  double knots = v * 3.6 / 1.852;
+  double knots = v * 3.6 / static_cast<double>(kKmhPerKnot);
   if (v == 0) knots = 0.02 + 0.2 * Unit(opt_.seed, key);
   const uint64_t slot = static_cast<uint64_t>(elapsedMs / 30000);
   const int sats = 7 + static_cast<int>(Unit(opt_.seed, 0x5A75ULL << 32 | slot) * 5);

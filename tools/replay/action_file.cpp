@@ -4,13 +4,13 @@
 #include <optional>
 #include <type_traits>
 
+#include "commands/key_table.h"
 #include "display/pages.h"
 #include "engine/text.h"
 #include "replay/nmea_input.h"
 #include "replay/quoted_text.h"
 #include "replay/replay_clock.h"
 #include "results/results_table.h"
-#include "stage/form_key_down.h"
 
 namespace ordax {
 
@@ -160,7 +160,7 @@ bool TakeAnswers(Asks asks, std::string_view what, std::vector<std::string> word
   if (!words.empty() && words[0].starts_with("wait=")) {
     const std::string_view seconds = std::string_view(words[0]).substr(5);
     if (!IsNumber(seconds) || seconds[0] == '-' || seconds[0] == '+' ||
-        ReadNumber(seconds) > 86400) {
+        ReadNumber(seconds) > kSecondsPerDay) {
       error = "wait= wants seconds, at most a day, got " + QuotedText(seconds);
       return false;
     }

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/key_table.h"
 #include "engine/state_fields.h"
 #include "session/command_table.h"
-#include "stage/key_table.h"
 
 namespace ordax {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gps/line_assembler.h"
+#include "engine/line_assembler.h"
 #include "platform/file_system.h"
 
 namespace ordax {

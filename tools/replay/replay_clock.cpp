@@ -32,7 +32,7 @@ Timestamp TimelineTimestamp(Timestamp startDate, int64_t timelineMs) {
     ms += kMsPerDay;
     --days;
   }
-  return startDate + static_cast<double>(days) + static_cast<double>(ms) / 86400000.0;
+  return startDate + static_cast<double>(days) + static_cast<double>(ms) / kMsPerDay;
 }
 
 std::string ClockTextMs(int64_t msOfDay) {

@@ -8,8 +8,6 @@
 
 namespace ordax {
 
-constexpr int64_t kMsPerDay = 86400000;
-
 // True for the lines whose time field moves the simulated PC clock: RMC and GGA
 // of a GNSS talker, recognised by their first six characters as the sentence
 // processor does, and like it not a line it drops (a wrong checksum, a byte

@@ -328,7 +328,7 @@ bool ResolveDefaults(ReplayOptions& options, Clock& pcClock, const char* utcOffs
   if (!error.empty()) return false;
   if (options.Bias) return true;
   // The offset in force at noon of the date: changes of offset fall at night.
-  const double noon = std::floor(*options.Date - 25569) * 86400 + 43200;
+  const double noon = std::floor(*options.Date - 25569) * kSecondsPerDay + kSecondsPerDay / 2;
   const std::int64_t local = std::isfinite(noon) && std::fabs(noon) < 1e15
                                  ? static_cast<std::int64_t>(noon)
                                  : static_cast<std::int64_t>(0);

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <mutex>
 
+#include "commands/key_table.h"
+#include "commands/keypad_form.h"
+#include "commands/value_edits.h"
 #include "engine/nmea_line.h"
 #include "engine/requests.h"
 #include "replay/replay_clock.h"
 #include "replay/replay_output.h"
-#include "stage/form_key_down.h"
-#include "stage/map_factor_calculator.h"
-#include "stage/value_form.h"
 
 namespace ordax {
 
@@ -165,7 +165,7 @@ void ReplaySession::Sounds::ShowError(std::string_view text) {
 void ReplaySession::PrintEvent(std::string_view what, std::string_view text) {
   if (out_ == nullptr) return;
   const auto ms =
-      static_cast<int64_t>(std::llround((clock_.Now() - config_.StartDate) * 86400000.0));
+      static_cast<int64_t>(std::llround((clock_.Now() - config_.StartDate) * kMsPerDay));
   std::string line = "--- " + std::string(what) + " " + ClockTextMs(ms % kMsPerDay);
   if (!text.empty()) line += " " + std::string(text);
   *out_ << line << "\n";
@@ -237,13 +237,13 @@ void ReplaySession::StartZone(std::string_view line) {
   // force then is what start-up takes in the car.
   const int64_t utcMs = LocalMillisOfLine(line, 0);
   const int64_t day = static_cast<int64_t>(std::floor(config_.StartDate)) - 25569;
-  int64_t utc = day * 86400 + utcMs / 1000;
+  int64_t utc = day * kSecondsPerDay + utcMs / 1000;
   Integer bias = static_cast<Integer>(config_.Zone(utc));
   // The UTC day is the one before or after DATE when the offset takes the local
   // time across midnight.
   const int64_t localMs = utcMs - static_cast<int64_t>(bias) * 60000;
-  if (localMs >= kMsPerDay) utc -= 86400;
-  if (localMs < 0) utc += 86400;
+  if (localMs >= kMsPerDay) utc -= kSecondsPerDay;
+  if (localMs < 0) utc += kSecondsPerDay;
   bias = static_cast<Integer>(config_.Zone(utc));
   clock_.SetBias(bias);
   RallyState& s = session_.State();

@@ -52,7 +52,7 @@ void StageLines(std::string& text, const RallyData& s) {
 }
 
 void LiaisonLine(std::string& text, const RallyData& s) {
-  if (s.SsPhase != 0 && !s.FiaRules) return;  // cleared until the stage's finish
+  if (s.SsPhase != kSsLiaison && !s.FiaRules) return;  // cleared until the stage's finish
   AppendFormat(text, "Liaison: from %s", HourMinute(s.TcStartHour, s.TcStartMin));
   if (s.TcTime > 0) {
     AppendFormat(text, ", %d min for %s (target %.1f km/h), due %s",
@@ -105,7 +105,7 @@ void PrintSummary(std::ostream& out, ReplaySession& session, const std::string& 
   StageLines(text, s);
   LiaisonLine(text, s);
   AppendFormat(text, "Recce: %s%s   Trip: %s   Map: %s since the last map point, K %.3f\n",
-               Km(s.ReccTrip), s.ReccOn == 1 ? " (running)" : "", Km(s.Trip),
+               Km(s.ReccTrip), s.ReccOn == kReccRunning ? " (running)" : "", Km(s.Trip),
                Km(s.MapTrip / s.MapK), s.MapK);
   AppendFormat(text, "Total trips: %.1f km and %.1f km\n", HundredMetreValue(s.TotalTrip1),
                HundredMetreValue(s.TotalTrip2));
