@@ -186,9 +186,13 @@ void CarShell::ApplicationDeactivate() {
 void CarShell::BringToFront() {
   if (!window_ || !window_->isVisible()) return;
   window_->raise();
-  window_->activateWindow();
-  if (QWindow* handle = window_->windowHandle()) handle->requestActivate();
-  ActivateWindowOnX11(window_->winId());
+  // A dialog open over the window keeps the keys: it is what takes the front.
+  QWidget* front = QApplication::activeModalWidget();
+  if (!front || !front->isVisible()) front = window_.get();
+  front->raise();
+  front->activateWindow();
+  if (QWindow* handle = front->windowHandle()) handle->requestActivate();
+  ActivateWindowOnX11(front->winId());
 }
 
 }  // namespace ordax

@@ -20,6 +20,7 @@
 #include "platform/single_instance_lock.h"
 #include "ui/form_main.h"
 #include "ui/window_dialogs.h"
+#include "ui/window_icon.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
   // The task bar finds the icon through the desktop entry of this name.
   QGuiApplication::setDesktopFileName("ordax-car");
   QApplication::setStyle("Fusion");
+  // Also on the messages of start-up, before the window.
+  QApplication::setWindowIcon(ordax::WindowIcon());
 
   // The offset of the command line, else the setting, else the time zone's.
   std::optional<int> fixedBias = options.UtcOffsetBias;

@@ -26,6 +26,7 @@
 #include "ui/trip_dlg.h"
 #include "ui/view_applier.h"
 #include "ui/window_commands.h"
+#include "ui/window_icon.h"
 
 namespace ordax {
 
@@ -61,6 +62,8 @@ FormMain::FormMain(TripSession& session, Options options, WindowDialogs* dialogs
       }) {
   setObjectName("FormMain");
   setWindowTitle(kCaption);
+  // The dialogs over the window carry it too.
+  setWindowIcon(WindowIcon());
   setFont(DesignFont(FontFace::Tahoma, kBaseFont));
   BuildWindow();
   tripDlg_ = new TripDlg(this);
@@ -260,7 +263,7 @@ void FormMain::PageControl1Change(int entered) {
 }
 
 void FormMain::PanelTrip0DblClick() {
-  if (session_.Popup().PanelTrip0DblClick(tripDlg_->isVisible())) {
+  if (session_.Popup().PanelTrip0DblClick(tripDlg_->Shown())) {
     tripDlg_->ShowOnTop();
     TripTimerTimer();
   } else {
@@ -269,7 +272,7 @@ void FormMain::PanelTrip0DblClick() {
 }
 
 void FormMain::TripTimerTimer() {
-  if (session_.Popup().TripTimerTimer(tripDlg_->isVisible())) {
+  if (session_.Popup().TripTimerTimer(tripDlg_->Shown())) {
     views_->Apply(false);
   } else {
     tripDlg_->HideAndStop();
@@ -342,7 +345,7 @@ void FormMain::closeEvent(QCloseEvent* event) {
     return;
   }
   timerCycle_.stop();
-  tripDlg_->hide();
+  tripDlg_->HideAndStop();
   if (shell_) shell_->FormClose();
   event->accept();
 }

@@ -1,14 +1,13 @@
 #include "ui/keypad_dialog.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "ui/design_style.h"
+#include "ui/dialog_frame.h"
 #include "ui/keypad_panel.h"
 
 namespace ordax {
@@ -28,10 +27,7 @@ QString Q(std::string_view s) {
 }  // namespace
 
 KeypadDialog::KeypadDialog(QWidget* parent, const Frame& frame)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
-      client_(frame.Client),
-      builder_(layout_, this) {
+    : QDialog(parent, FixedDialogFlags()), client_(frame.Client), builder_(layout_, this) {
   setObjectName(QString::fromLatin1(frame.Name));
   setWindowTitle(QStringLiteral("ORDAX"));
   setFont(DesignFont(FontFace::Tahoma, kLabelFont));
@@ -112,15 +108,18 @@ void KeypadDialog::SetScale(double scale) {
 
 void KeypadDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (screen) move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+  move(CentredOnMainWindow(parentWidget(), size()));
   // The first field opens with the focus and its text selected, so the first
   // key replaces the proposed value.
   if (!fields_.empty()) {
     fields_.front()->setFocus(Qt::OtherFocusReason);
     fields_.front()->selectAll();
   }
+}
+
+void KeypadDialog::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  PaintDialogBorder(*this, layout_.Scale());
 }
 
 void KeypadDialog::keyPressEvent(QKeyEvent* event) {

@@ -17,13 +17,12 @@ namespace ordax {
 
 class KeypadPanel;
 
-// What the three keypad dialogs share: a dialog border without close box,
-// centred on the screen, the frame Bevel1 around the entry fields, the fields
-// with their name and unit labels, the default button OKBtn and the keypad
-// Panel1. The focus order is the fields in the order they are added, then OK;
-// a field entered by Tab has its whole text selected (QLineEdit does that), and
-// the first one opens so.
-// A dialog lives for one command: filled from its form, shown, read back.
+// What the three keypad dialogs share: a border of their own without any
+// button of the window manager, above the main window and centred on it, the frame Bevel1 around
+// the entry fields, the fields with their name and unit labels, the default button OKBtn and the
+// keypad Panel1. The focus order is the fields in the order they are added, then OK; a field
+// entered by Tab has its whole text selected (QLineEdit does that), and the first one opens so. A
+// dialog lives for one command: filled from its form, shown, read back.
 class KeypadDialog : public QDialog {
   Q_OBJECT
 
@@ -62,6 +61,7 @@ class KeypadDialog : public QDialog {
   ControlBuilder& Builder() { return builder_; }
 
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   // Escape does not close the dialog: it has no cancel.
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -1,5 +1,7 @@
 #include "ui/trip_dlg.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -19,6 +21,18 @@ constexpr int kFontPixels = 96;
 
 int Scaled(int pixels, double scale) {
   return static_cast<int>(std::lround(pixels * scale));
+}
+
+bool IsModalWindow(const QObject* o) {
+  const auto* w = qobject_cast<const QWidget*>(o);
+  return w && w->isWindow() && w->isModal();
+}
+
+bool AnyModalWindowShown() {
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->isModal()) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -44,6 +58,28 @@ TripDlg::TripDlg(QWidget* parent)
   tripTimer_.setObjectName("TripTimer");
   tripTimer_.setInterval(TripPopup::kTripTimerMs);
   SetScale(1.0);
+  qApp->installEventFilter(this);
+}
+
+bool TripDlg::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::Show || type == QEvent::Hide) && watched != this && IsModalWindow(watched)) {
+    if (type == QEvent::Show && isVisible()) {
+      heldBack_ = true;
+      hide();
+    } else if (type == QEvent::Hide && heldBack_) {
+      // Once the dialog is gone: another may open right after it.
+      QTimer::singleShot(0, this, [this] { ComeBackAfterDialogs(); });
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TripDlg::ComeBackAfterDialogs() {
+  if (!heldBack_ || AnyModalWindowShown()) return;
+  heldBack_ = false;
+  show();
+  raise();
 }
 
 void TripDlg::SetScale(double scale) {
@@ -65,6 +101,7 @@ void TripDlg::ShowOnTop() {
 }
 
 void TripDlg::HideAndStop() {
+  heldBack_ = false;
   tripTimer_.stop();
   hide();
 }

@@ -2,8 +2,9 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QUrl>
+
+#include "ui/message_box.h"
 
 namespace ordax {
 
@@ -13,19 +14,14 @@ QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString Title() {
-  return QStringLiteral("ORDAX");
-}
-
 }  // namespace
 
 void QtWindowDialogs::ShowError(std::string_view text) {
-  QMessageBox::critical(parent_, Title(), Q(text));
+  MessageBox::Ask(parent_, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 void QtWindowDialogs::ShowNotice(const std::string& text) {
-  QMessageBox box(QMessageBox::Question, Title(), Q(text), QMessageBox::Ok, parent_);
-  box.exec();
+  MessageBox::Ask(parent_, QMessageBox::Question, text, QMessageBox::Ok);
 }
 
 std::optional<std::string> QtWindowDialogs::ChooseFolder() {
@@ -44,9 +40,9 @@ std::optional<std::string> QtWindowDialogs::ChooseSaveFile(const std::string& fo
 }
 
 bool QtWindowDialogs::AskYesCancel(std::string_view question) {
-  return QMessageBox::question(parent_, Title(), Q(question),
-                               QMessageBox::Yes | QMessageBox::Cancel,
-                               QMessageBox::Cancel) == QMessageBox::Yes;
+  return MessageBox::Ask(parent_, QMessageBox::Question, question,
+                         QMessageBox::Yes | QMessageBox::Cancel,
+                         QMessageBox::Cancel) == QMessageBox::Yes;
 }
 
 void QtWindowDialogs::OpenUrl(const std::string& url) {
