@@ -17,7 +17,8 @@ FlashTable::FlashTable(ViewSet& view) : view_(view) {
       {view.Add("PanelSSMapEvent", EventPanel("Map", kYellow)), false, &RallyData::MapPanelCount},
       {view.Add("PanelTcEvent", EventPanel("TC", kLime)), false, &RallyData::TcPanelCount},
       {view.Add("PanelSs", start), false, &RallyData::SsPanelCount},
-      {view.Add("SpeedButtonMark", Design("")), true, &RallyData::MarkButtonCount},
+      // The grey mark button keeps its caption; the Recc page's buttons have none.
+      {view.Add("SpeedButtonMark", Design("Mark")), true, &RallyData::MarkButtonCount},
       {view.Add("SpeedButtonReccMap", Design("")), true, &RallyData::MapPanelCount},
       {view.Add("SpeedButtonTrip", Design("")), true, &RallyData::TripButtonCount},
       {view.Add("SpeedButtonSsSta2", Design("")), true, &RallyData::ReccStaButtonCount},

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 #include "ui/design_style.h"
@@ -25,6 +26,25 @@ QString Q(std::string_view s) {
 }
 
 }  // namespace
+
+QFont FitLabel::FittedFont() const {
+  QFont f = font();
+  const int room = contentsRect().width() - 2 * margin();
+  int pixels = f.pixelSize();
+  while (pixels > 1 && QFontMetrics(f).horizontalAdvance(text()) > room) {
+    f.setPixelSize(--pixels);
+  }
+  return f;
+}
+
+void FitLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setFont(FittedFont());
+  painter.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+  painter.drawText(contentsRect().adjusted(margin(), margin(), -margin(), -margin()),
+                   static_cast<int>(alignment()), text());
+}
 
 KeypadDialog::KeypadDialog(QWidget* parent, const Frame& frame)
     : QDialog(parent, FixedDialogFlags()), client_(frame.Client), builder_(layout_, this) {
@@ -70,7 +90,7 @@ QLineEdit* KeypadDialog::AddField(const char* name, QRect rect, const char* desi
 
 QLabel* KeypadDialog::AddLabel(const char* name, QRect rect, const char* caption,
                                Qt::Alignment align) {
-  auto* label = new QLabel(QString::fromLatin1(caption), this);
+  auto* label = new FitLabel(QString::fromLatin1(caption), this);
   label->setFont(DesignFont(FontFace::Tahoma, kLabelFont));
   label->setAlignment(align);
   return builder_.Place(label, name, rect, kLabelFont);

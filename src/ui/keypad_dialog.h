@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
 #include <QRect>
 #include <QSize>
 #include <vector>
@@ -9,13 +10,25 @@
 #include "ui/control_builder.h"
 #include "ui/design_layout.h"
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace ordax {
 
 class KeypadPanel;
+
+// A label of a keypad dialog whose text is drawn whole at any size: where it
+// is wider than the label (a long unit hint such as "(HN)NSS.S"), its font
+// is made smaller until it fits, instead of the text being cut.
+class FitLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+  // The font the text is drawn in.
+  QFont FittedFont() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
 
 // What the three keypad dialogs share: a border of their own without any
 // button of the window manager, above the main window and centred on it, the frame Bevel1 around

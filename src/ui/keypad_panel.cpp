@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "ui/control_builder.h"
+#include "ui/design_style.h"
 
 namespace ordax {
 
@@ -42,6 +43,7 @@ constexpr KeypadKey kKeys[] = {
 };
 
 constexpr Rgb kButtonFace = 0xF0F0F0;
+constexpr Rgb kDisabledText = 0xA0A0A0;
 constexpr int kButtonFont = 24;
 
 // Press and release go to the window's focus widget through the event queue,
@@ -67,6 +69,10 @@ KeypadPanel::KeypadPanel(ControlBuilder& b, QPoint origin) : QFrame(b.Parent()) 
     const int y = 4 + k.row * kPitch;
     QToolButton* button = inside.SpeedButton(k.name, {x, y, kButtonSize, kButtonSize}, k.caption,
                                              kButtonFace, kButtonFont);
+    // A key that does nothing here ("tab" with one field) looks it.
+    QPalette p = button->palette();
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, ToQColor(kDisabledText));
+    button->setPalette(p);
     QObject::connect(button, &QToolButton::clicked, this, [this, &k] { SendKey(window(), k); });
   }
 }

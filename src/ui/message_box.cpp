@@ -44,7 +44,6 @@ MessageBox::MessageBox(QWidget* parent, Icon icon, std::string_view text, Standa
     : QMessageBox(parent), scale_(LayoutScaleOf(parent)) {
   setWindowFlags(FixedDialogFlags());
   setWindowTitle(QStringLiteral("ORDAX"));
-  setWindowModality(Qt::ApplicationModal);
   setFont(DesignFont(FontFace::Tahoma, Scaled(kTextFont, scale_)));
   setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   setStandardButtons(buttons);
@@ -75,6 +74,12 @@ QMessageBox::StandardButton MessageBox::Ask(QWidget* parent, Icon icon, std::str
 void MessageBox::showEvent(QShowEvent* event) {
   QMessageBox::showEvent(event);
   move(CentredOnMainWindow(parentWidget(), size()));
+}
+
+void MessageBox::resizeEvent(QResizeEvent* event) {
+  QMessageBox::resizeEvent(event);
+  // The box settles its size once shown: centred again on that.
+  if (isVisible()) move(CentredOnMainWindow(parentWidget(), size()));
 }
 
 void MessageBox::paintEvent(QPaintEvent* event) {

@@ -27,7 +27,8 @@ OKBottomDlg::OKBottomDlg(QWidget* parent)
                    {"OKBottomDlg", {668, 265}, {4, 8, 386, 130}, {132, 204, 150, 44}, {400, 2}}) {
   label1_ = AddLabel("Label1", {6, 24, 120, 42}, "TC TrgTm", kRight);
   AddEdit("Edit", {132, 24, 180, 42}, "1.000000");
-  label2_ = AddLabel("Label2", {318, 24, 64, 42}, "HNN", kLeft);
+  // To the frame's edge: the stage time's hint is the widest unit.
+  label2_ = AddLabel("Label2", {318, 24, 70, 42}, "HNN", kLeft);
 
   mapStack_ =
       Builder().Label("PanelMapStack", {14, 80, 110, 42}, "99.999", 29, false, kBlack, kRight);

@@ -121,6 +121,41 @@ class X11Client {
     Sync();
   }
 
+  // A property of 32-bit values (CARDINAL, ATOM, WINDOW); empty when unset.
+  std::vector<uint32_t> Values(xcb_window_t w, const char* property) {
+    std::vector<uint32_t> values;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 16),
+        nullptr);
+    if (r && r->format == 32) {
+      const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+      values.assign(v, v + xcb_get_property_value_length(r) / 4);
+    }
+    std::free(r);
+    return values;
+  }
+  // The names of the atoms a property of atoms holds.
+  std::vector<std::string> AtomNames(xcb_window_t w, const char* property) {
+    std::vector<std::string> names;
+    for (const uint32_t atom : Values(w, property)) {
+      xcb_get_atom_name_reply_t* r =
+          xcb_get_atom_name_reply(c_, xcb_get_atom_name(c_, atom), nullptr);
+      if (r) {
+        names.emplace_back(xcb_get_atom_name_name(r),
+                           static_cast<std::size_t>(xcb_get_atom_name_name_length(r)));
+      }
+      std::free(r);
+    }
+    return names;
+  }
+  bool Viewable(xcb_window_t w) {
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
+    const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(a);
+    return viewable;
+  }
+
  private:
   xcb_atom_t Atom(const char* name) {
     xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(

@@ -12,7 +12,8 @@ namespace ordax::test {
 
 namespace {
 std::unique_ptr<PrivateDisplay> g_display;
-}
+std::unique_ptr<PrivateWindowManager> g_wm;
+}  // namespace
 
 PrivateDisplay* TestDisplay() {
   return g_display && g_display->Started() ? g_display.get() : nullptr;
@@ -23,8 +24,9 @@ PrivateDisplay* TestDisplay() {
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   using ordax::test::g_display;
+  using ordax::test::g_wm;
   if (!testing::GTEST_FLAG(list_tests)) {
-    g_display = std::make_unique<ordax::test::PrivateDisplay>("1024x600");
+    g_display = ordax::test::StartTestDisplay("1024x600", g_wm);
   }
   if (ordax::test::TestDisplay()) {
     setenv("DISPLAY", g_display->Name().c_str(), 1);
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
     QApplication::setStyle("Fusion");
     result = RUN_ALL_TESTS();
   }
+  g_wm.reset();
   g_display.reset();
   return result;
 }

@@ -12,7 +12,8 @@ namespace ordax::test {
 
 namespace {
 std::unique_ptr<PrivateDisplay> g_display;
-}
+std::unique_ptr<PrivateWindowManager> g_wm;
+}  // namespace
 
 PrivateDisplay* TestDisplay() {
   return g_display && g_display->Started() ? g_display.get() : nullptr;
@@ -23,9 +24,10 @@ PrivateDisplay* TestDisplay() {
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   using ordax::test::g_display;
+  using ordax::test::g_wm;
   // Listing the tests needs no server.
   const bool listing = testing::GTEST_FLAG(list_tests);
-  if (!listing) g_display = std::make_unique<ordax::test::PrivateDisplay>("1024x600");
+  if (!listing) g_display = ordax::test::StartTestDisplay("1024x600", g_wm);
   if (ordax::test::TestDisplay()) {
     setenv("DISPLAY", g_display->Name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     result = RUN_ALL_TESTS();
   }
+  g_wm.reset();
   g_display.reset();
   return result;
 }

@@ -6,9 +6,13 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include "support/time_out.h"
 
@@ -73,6 +77,87 @@ PrivateDisplay::PrivateDisplay(const std::string& size) {
     return;
   }
   problem_ = "Xvfb did not start";
+}
+
+bool WindowManagerRuns(const std::string& display) {
+  xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+  bool runs = false;
+  if (!xcb_connection_has_error(c)) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const char* name = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+      xcb_get_property_reply_t* p = xcb_get_property_reply(
+          c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+      runs = p && p->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(p) == 4;
+      std::free(p);
+    }
+    std::free(atom);
+  }
+  xcb_disconnect(c);
+  return runs;
+}
+
+PrivateWindowManager::PrivateWindowManager(const std::string& display) {
+  const std::string openbox = FindProgram("openbox");
+  if (openbox.empty()) {
+    problem_ = "openbox is not installed (scripts/setup installs it)";
+    return;
+  }
+  const pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    setenv("DISPLAY", display.c_str(), 1);
+    execl(openbox.c_str(), "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + test::kTimeOut;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (WindowManagerRuns(display)) return;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  problem_ = "openbox did not start";
+}
+
+PrivateWindowManager::~PrivateWindowManager() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+}
+
+std::unique_ptr<PrivateDisplay> StartTestDisplay(const std::string& size,
+                                                 std::unique_ptr<PrivateWindowManager>& wm) {
+  auto display = std::make_unique<PrivateDisplay>(size);
+  if (!display->Started()) {
+    std::fprintf(stderr, "no private X server: %s\n", display->Problem().c_str());
+    return nullptr;
+  }
+  const char* wanted = std::getenv("ORDAX_TEST_WM");
+  if (wanted && *wanted) {
+    if (std::strcmp(wanted, "openbox") != 0) {
+      std::fprintf(stderr, "ORDAX_TEST_WM=%s: only openbox is known\n", wanted);
+      return nullptr;
+    }
+    wm = std::make_unique<PrivateWindowManager>(display->Name());
+    if (!wm->Started()) {
+      std::fprintf(stderr, "no window manager, the tests under one are skipped: %s\n",
+                   wm->Problem().c_str());
+      wm.reset();
+      return nullptr;
+    }
+  }
+  return display;
 }
 
 PrivateDisplay::~PrivateDisplay() {

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "commands/keypad_form.h"
 #include "keypad_presses.h"
 #include "regularity/reg_zone.h"
+#include "ui/design_layout.h"
 #include "ui/keypad_host.h"
 #include "ui/keypad_panel.h"
 #include "ui/ok_bottom_dlg.h"
@@ -155,6 +157,57 @@ TEST_F(KeypadDialogTest, TabIsDisabledOutsideTheMapFactorCalculator) {
   }
   EXPECT_EQ(d->findChild<QLabel*>("Label1")->text(), "TC TrgTm");
   EXPECT_EQ(d->findChild<QLabel*>("Label2")->text(), "Min");
+}
+
+// The rightmost column of `image` that holds ink (a pixel darker than the
+// background in its top left corner); -1 when none does.
+int RightmostInk(const QImage& image) {
+  const QRgb background = image.pixel(0, 0);
+  for (int x = image.width() - 1; x >= 0; --x) {
+    for (int y = 0; y < image.height(); ++y) {
+      if (qGray(image.pixel(x, y)) + 60 < qGray(background)) return x;
+    }
+  }
+  return -1;
+}
+
+// The screens of 800 x 480, 1024 x 600 and 1920 x 1080 as the layout fits them.
+std::vector<double> ScreenScales() {
+  return {ScaleToFit({800, 480}), ScaleToFit({1024, 600}), ScaleToFit({1920, 1080})};
+}
+
+TEST_F(KeypadDialogTest, TheStageTimeHintIsDrawnWholeAtEverySize) {
+  for (const double scale : ScreenScales()) {
+    SCOPED_TRACE(scale);
+    KeypadDialog* d = Open(ValueForm("StageTime", "(HN)NSS.S", "1:30.4"));
+    d->SetScale(scale);
+    QCoreApplication::processEvents();
+    auto* hint = d->findChild<QLabel*>("Label2");
+    ASSERT_NE(hint, nullptr);
+    const QImage image = hint->grab().toImage();
+    const int ink = RightmostInk(image);
+    // Its last letter ends inside the label, with room to spare: not cut.
+    EXPECT_GT(ink, image.width() / 2);
+    EXPECT_LT(ink, image.width() - 1);
+  }
+}
+
+TEST_F(KeypadDialogTest, ADisabledKeyIsDrawnAsDisabled) {
+  KeypadDialog* d = Open(ValueForm("TC TrgTm", "Min", "45"));
+  QToolButton* tab = d->Panel1()->Button("SpeedButtonTAB");
+  ASSERT_FALSE(tab->isEnabled());
+  const QImage disabled = tab->grab().toImage();
+  tab->setEnabled(true);
+  const QImage enabled = tab->grab().toImage();
+  // The caption is paler than on a key that works.
+  auto darkest = [](const QImage& image) {
+    int dark = 255;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) dark = std::min(dark, qGray(image.pixel(x, y)));
+    }
+    return dark;
+  };
+  EXPECT_GT(darkest(disabled), darkest(enabled) + 60);
 }
 
 TEST_F(KeypadDialogTest, EqualsPutsTheFactorThatMakesTheRoadBookAgree) {

@@ -2,11 +2,20 @@
 // page onto the controls, flashes end after ten ticks, the trip popup repeats
 // PanelTrip0, and the checkable buttons show the session's state, whatever a
 // press does to them by itself.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
+#include <vector>
 
 #include "engine/engine_fixture.h"
+#include "ui/keypad_dialog.h"
+#include "ui/keypad_host.h"
 #include "ui/paint_box.h"
 #include "ui/trip_dlg.h"
+#include "ui/window_dialogs.h"
 #include "window_fixture.h"
 
 namespace ordax::test {
@@ -104,6 +113,69 @@ TEST_F(WindowTickTest, FlashesEndAfterTenTicks) {
   EXPECT_FALSE(mark->isVisibleTo(window_.get()));
   window_->TimerCycleTimer();
   EXPECT_TRUE(mark->isVisibleTo(window_.get()));
+  EXPECT_EQ(Caption("SpeedButtonMark"), "Mark");
+}
+
+TEST_F(WindowTickTest, TheGreyMarkButtonReadsMarkFromTheFirstRefresh) {
+  SelectPage(kPageStg);
+  window_->TimerCycleTimer();
+  EXPECT_EQ(Caption("SpeedButtonMark"), "Mark");
+}
+
+// Opens what `open` shows modally and answers it with its first button once
+// `whileOpen` has looked at it.
+void AnswerModal(const std::function<void()>& open, const std::function<void()>& whileOpen) {
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(10);
+  poll.callOnTimeout([&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    poll.stop();
+    whileOpen();
+    seen = true;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      box->buttons().first()->click();
+    } else if (auto* keypad = qobject_cast<KeypadDialog*>(modal)) {
+      keypad->OKBtn()->click();
+    } else {
+      modal->close();
+    }
+  });
+  poll.start();
+  open();
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(WindowTickTest, ThePopupStepsAsideWhileADialogIsOpenAndComesBackAfter) {
+  window_->show();
+  SelectPage(kPageRecc);
+  DoubleClick("PanelTrip0");
+  TripDlg& popup = window_->Trip();
+  ASSERT_TRUE(popup.isVisible());
+  QtWindowDialogs messages(window_.get());
+  QtKeypadHost keypad(window_.get());
+  KeypadForm form = ValueForm("SS Dist", "km", "1.00");
+  const std::vector<std::function<void()>> opens = {
+      [&] { messages.ShowNotice("GPSとの接続に失敗しました。"); },
+      [&] { messages.AskYesCancel("データをクリアしますか?"); },
+      [&] { keypad.ShowModal(form); },
+  };
+  for (const auto& open : opens) {
+    AnswerModal(open, [&] {
+      EXPECT_FALSE(popup.isVisible());
+      // Still the popup the co-driver opened: its tick goes on.
+      EXPECT_TRUE(popup.TripTimer().isActive());
+    });
+    EXPECT_TRUE(PumpUntil([&] { return popup.isVisible(); }, 2s));
+    EXPECT_TRUE(popup.TripTimer().isActive());
+  }
+  // Closed by the co-driver, it stays closed after a dialog.
+  DoubleClick("PanelTrip0");
+  ASSERT_FALSE(popup.isVisible());
+  AnswerModal([&] { messages.ShowNotice("x"); }, [] {});
+  PumpFor(100ms);
+  EXPECT_FALSE(popup.isVisible());
 }
 
 TEST_F(WindowTickTest, ThePopupMirrorsPanelTrip0AndADoubleClickHidesIt) {
