@@ -4,6 +4,7 @@
 
 #include "engine/text.h"
 #include "gps/ubx_message.h"
+#include "platform/port_list.h"
 
 namespace ordax {
 
@@ -143,8 +144,7 @@ void ConnectionSequence::StartProbe() {
   searchStep_ = 0;
   searchSteps_ = static_cast<int>(link_.PortList().size() + listen_.size());
   if (link_.PortList().empty() && listen_.empty()) {
-    view_.ShowSearchLine("no receiver port");
-    view_.ShowConfirmation(kFailureText);
+    ShowFailure("no receiver port");
     view_.SetButtonDataPathEnabled(true);
     return;
   }
@@ -264,10 +264,24 @@ void ConnectionSequence::NextListen() {
 void ConnectionSequence::SearchFailed() {
   phase_ = Phase::Idle;
   link_.HoldLines(false);
-  view_.ShowSearchLine("no receiver found");
   view_.SetButtonGpsEnabled(true);
-  view_.ShowConfirmation(kFailureText);
+  ShowFailure("no receiver found");
   view_.SetButtonDataPathEnabled(true);
+}
+
+void ConnectionSequence::ShowFailure(const std::string& line) {
+  // A port the user may not open is said where the co-driver looks, not only
+  // on stderr: the page's line and the message, with what to do about it.
+  const std::vector<std::string> refused = ListRefusedPorts(link_.Scan());
+  if (refused.empty()) {
+    view_.ShowSearchLine(line);
+    view_.ShowConfirmation(kFailureText);
+    return;
+  }
+  view_.ShowSearchLine(PortRefusedText(refused.back()));
+  std::string message = kFailureText + "\n";
+  for (const std::string& port : refused) message += "\n" + PortRefusedText(port);
+  view_.ShowConfirmation(message + "\n" + kDialoutAdvice);
 }
 
 void ConnectionSequence::ListenTimerTimer() {

@@ -116,6 +116,9 @@ class ConnectionSequence {
   void IdentifyTimerTimer();
   void Connect(ReceiverKind kind);
   void SearchFailed();
+  // The search's end without a receiver: `line` on the page and the failure
+  // message, or what keeps a port from opening when that is the cause.
+  void ShowFailure(const std::string& line);
 
   void StartUbxSetup();
   void SendNextUbx();

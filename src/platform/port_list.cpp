@@ -1,8 +1,11 @@
 #include "platform/port_list.h"
 
+#include <fcntl.h>
 #include <glob.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/serial_port.h"
 
@@ -83,6 +86,24 @@ std::vector<std::string> ListPresentPorts(const PortScan& scan) {
             [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
   ports.erase(std::unique(ports.begin(), ports.end()), ports.end());
   return ports;
+}
+
+std::vector<std::string> ListRefusedPorts(const PortScan& scan) {
+  std::vector<std::string> refused;
+  for (const std::string& device : ListPresentPorts(scan)) {
+    if (::faccessat(AT_FDCWD, device.c_str(), R_OK | W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM)) {
+      refused.push_back(device);
+    }
+  }
+  return refused;
+}
+
+const char* const kDialoutAdvice =
+    "Add the user to the dialout group and log in again:\nsudo usermod -aG dialout \"$USER\"";
+
+std::string PortRefusedText(const std::string& device) {
+  return "cannot open " + device + ": Permission denied";
 }
 
 std::vector<std::string> PortOptions(const std::vector<std::string>& args) {

@@ -28,6 +28,16 @@ std::vector<std::string> ListSerialPorts(const PortScan& scan);
 // again and again, quietly, while a lost receiver is waited for.
 std::vector<std::string> ListPresentPorts(const PortScan& scan);
 
+// The candidates that are there but that this user may not open (a receiver's
+// device outside the dialout group), in the same order.
+std::vector<std::string> ListRefusedPorts(const PortScan& scan);
+
+// What the window says of such a port, "cannot open /dev/ttyUSB0: Permission
+// denied", and what to do about it: the words of the README's Permissions
+// section (a test holds the two together).
+std::string PortRefusedText(const std::string& device);
+extern const char* const kDialoutAdvice;
+
 // Orders text with runs of digits compared by their value.
 bool NaturalLess(std::string_view a, std::string_view b);
 

@@ -41,6 +41,11 @@ class Confirmation {
   virtual bool AskYesCancel(std::string_view question) = 0;
 };
 
+// What the window says when no program takes a link ("Pos", the Log page's
+// link button), in the words of the README's Permissions section.
+inline constexpr const char* kNoLinkOpenerText =
+    "No browser opened the map link: install xdg-utils (sudo apt install xdg-utils)";
+
 // Hands a link to the system's default handler (QDesktopServices in the window).
 class UrlOpener {
  public:

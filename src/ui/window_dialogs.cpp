@@ -47,7 +47,11 @@ bool QtWindowDialogs::AskYesCancel(std::string_view question) {
 
 void QtWindowDialogs::OpenUrl(const std::string& url) {
   if (!IsWebLink(url)) return;
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+  // Without xdg-open (or a browser Qt knows) nothing opens: said, not only on
+  // stderr, where nobody in a car reads it.
+  if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(url)))) {
+    ShowError(std::string(kNoLinkOpenerText) + "\n" + url);
+  }
 }
 
 std::string QtFileFilter(std::string_view filter) {

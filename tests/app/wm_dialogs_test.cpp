@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -125,10 +126,13 @@ class WmDialogsTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     QTimer poll;
     poll.setInterval(20);
+    // Answered in the dialog's own event loop: one answered while it shows
+    // would wait for ever.
+    const int level = QThread::currentThread()->loopLevel();
     poll.callOnTimeout([&] {
       QWidget* dialog = QApplication::activeModalWidget();
       const bool late = std::chrono::steady_clock::now() > deadline;
-      if (!dialog) return;
+      if (!dialog || QThread::currentThread()->loopLevel() <= level) return;
       if (!late && !Managed(Id(dialog))) return;
       poll.stop();
       ExpectFixedAndOnTop(dialog);

@@ -8,6 +8,8 @@
 
 #include "engine/line_assembler.h"
 #include "gps/command_frame.h"
+#include "platform/port_list.h"
+#include "refused_port.h"
 #include "sim_fixture.h"
 #include "support/nmea_captures.h"
 #include "support/time_out.h"
@@ -138,6 +140,20 @@ TEST_F(ConnectionTest, NoAnsweringPortShowsTheFailureMessageAndLeavesTheLinkClos
   EXPECT_EQ(lines[10], "listening on " + Port("gps1") + " at 9600 baud (11/14)");
   EXPECT_EQ(lines[13], "listening on " + Port("gps1") + " at 4800 baud (14/14)");
   EXPECT_EQ(lines[14], "no receiver found");
+}
+
+TEST_F(ConnectionTest, APortTheUserMayNotOpenIsSaidOnTheLineAndInTheMessage) {
+  const RefusedPort port(dir_.Path(), "ttyUSB0");
+  ASSERT_TRUE(port.Refused());
+  LinkRig& rig = MakeRig({port.Path()});
+  EXPECT_FALSE(ConnectAndWait(20s));
+  ASSERT_FALSE(rig.view.searchLines.empty());
+  EXPECT_EQ(rig.view.searchLines.back(), "cannot open " + port.Path() + ": Permission denied");
+  EXPECT_EQ(rig.view.messages,
+            std::vector<std::string>{kFailureMessage + "\n\ncannot open " + port.Path() +
+                                     ": Permission denied\n" + kDialoutAdvice});
+  EXPECT_TRUE(rig.view.gpsEnabled);
+  EXPECT_FALSE(rig.link.IsOpen());
 }
 
 TEST_F(ConnectionTest, NoPortAtAllShowsTheFailureMessageAtOnce) {

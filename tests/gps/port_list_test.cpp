@@ -3,13 +3,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "gps/qt_main_thread.h"
 #include "gps/serial_link.h"
+#include "platform/prompts.h"
+#include "refused_port.h"
 #include "support/scratch_folder.h"
 
 namespace ordax {
@@ -33,6 +38,39 @@ class Pty {
   int master_ = -1;
   std::string slave_;
 };
+
+// The README's text with every run of blanks and line ends made one blank.
+std::string Flat(std::string text) {
+  std::string out;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\r';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  return out;
+}
+
+TEST(PortList, TheWindowSaysARefusedPortInTheReadmesWords) {
+  std::ifstream in(ORDAX_SOURCE_DIR "/README.md");
+  ASSERT_TRUE(in) << "no README.md";
+  const std::string readme = Flat({std::istreambuf_iterator<char>(in), {}});
+  for (const std::string& words : {PortRefusedText("/dev/ttyUSB0"), std::string(kDialoutAdvice),
+                                   std::string(kNoLinkOpenerText)}) {
+    EXPECT_NE(readme.find(Flat(words)), std::string::npos) << words;
+  }
+}
+
+TEST(PortList, RefusedPortsAreThoseThereThatThisUserMayNotOpen) {
+  test::ScratchFolder dir;
+  const std::string open = dir.File("ttyACM0");
+  std::ofstream(open) << "";
+  chmod(open.c_str(), 0666);
+  const test::RefusedPort refused(dir.Path(), "ttyUSB0");
+  ASSERT_TRUE(refused.Refused());
+  // One anybody opens is not refused, nor one that is not there.
+  const PortScan scan{{}, {open, refused.Path(), dir.File("ttyUSB9")}, {}, {}};
+  EXPECT_EQ(ListRefusedPorts(scan), std::vector<std::string>{refused.Path()});
+}
 
 TEST(PortList, NaturalOrderComparesDigitRunsByValue) {
   std::vector<std::string> names = {"/dev/ttyUSB10",  "/dev/ttyACM1", "/dev/ttyUSB2",

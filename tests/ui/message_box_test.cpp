@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -30,9 +31,12 @@ class MessageBoxTest : public WindowFixture {
     Seen seen;
     QTimer poll;
     poll.setInterval(10);
+    // Answered in the box's own event loop: one answered while it shows
+    // would wait for ever.
+    const int level = QThread::currentThread()->loopLevel();
     poll.callOnTimeout([&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
+      if (!box || QThread::currentThread()->loopLevel() <= level) return;
       poll.stop();
       seen.Box = box->size();
       for (QAbstractButton* b : box->buttons()) seen.Buttons.push_back(b->size());

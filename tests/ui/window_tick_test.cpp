@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -128,9 +129,12 @@ void AnswerModal(const std::function<void()>& open, const std::function<void()>&
   bool seen = false;
   QTimer poll;
   poll.setInterval(10);
+  // Answered in the dialog's own event loop: one answered while it shows
+  // would wait for ever.
+  const int level = QThread::currentThread()->loopLevel();
   poll.callOnTimeout([&] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
+    if (!modal || QThread::currentThread()->loopLevel() <= level) return;
     poll.stop();
     whileOpen();
     seen = true;
