@@ -115,7 +115,9 @@ class WmDialogsTest : public ::testing::Test {
     const X11Client::Rect box = Frame(d);
     EXPECT_NEAR(box.x + box.width / 2.0, main.x + main.width / 2.0, 2.0);
     EXPECT_NEAR(box.y + box.height / 2.0, main.y + main.height / 2.0, 2.0);
-    EXPECT_FALSE(x_->Values(d, "_NET_WM_ICON").empty()) << "no icon";
+    // The window's own icon, on the window and on the dialog.
+    EXPECT_FALSE(x_->Values(d, "_NET_WM_ICON").empty()) << "no icon on the dialog";
+    EXPECT_FALSE(x_->Values(Id(window_.get()), "_NET_WM_ICON").empty()) << "no icon";
   }
 
   // Runs `open`, which shows a modal dialog and returns once it is closed;
