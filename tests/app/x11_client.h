@@ -59,13 +59,21 @@ class X11Client {
   }
   // The top-level windows captioned `caption` (WM_NAME or _NET_WM_NAME), of
   // any program; with `viewableOnly`, those mapped.
+  // Under a window manager the programs' windows are in its _NET_CLIENT_LIST
+  // (the root's children are its frames); without one, the root's children.
   std::vector<xcb_window_t> TopLevels(std::string_view caption, bool viewableOnly) {
     std::vector<xcb_window_t> found;
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
-    if (!tree) return found;
-    const xcb_window_t* children = xcb_query_tree_children(tree);
-    for (int k = 0; k < xcb_query_tree_children_length(tree); ++k) {
-      const xcb_window_t w = children[k];
+    std::vector<xcb_window_t> windows;
+    if (WindowManagerChecks()) {
+      for (const uint32_t w : Values(root_, "_NET_CLIENT_LIST")) windows.push_back(w);
+    } else {
+      xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
+      if (!tree) return found;
+      const xcb_window_t* children = xcb_query_tree_children(tree);
+      windows.assign(children, children + xcb_query_tree_children_length(tree));
+      std::free(tree);
+    }
+    for (const xcb_window_t w : windows) {
       if (Text(w, XCB_ATOM_WM_NAME) != caption && Text(w, Atom("_NET_WM_NAME")) != caption) {
         continue;
       }
@@ -78,9 +86,10 @@ class X11Client {
       }
       found.push_back(w);
     }
-    std::free(tree);
     return found;
   }
+  // Whether a window manager runs: the root names it (not a list a test set).
+  bool WindowManagerChecks() { return !Values(root_, "_NET_SUPPORTING_WM_CHECK").empty(); }
   struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
   };

@@ -7,12 +7,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "app/x11_client.h"
 #include "car_process.h"
 #include "gps/qt_pump.h"
 #include "gps/sim_process.h"
@@ -27,19 +28,15 @@ namespace fs = std::filesystem;
 
 constexpr const char* kCaption = "ORDAX for RALLY CAR Ver1.10";
 
-// The main window's place on the screen, from the X server's window tree.
+// The main window's place on the screen, as the X server has it (inside the
+// window manager's frame when one runs).
 std::optional<QRect> FindWindow() {
-  QProcess tree;
-  tree.start("xwininfo", {"-root", "-tree"});
-  if (!tree.waitForFinished(5000)) return std::nullopt;
-  const QString out = QString::fromUtf8(tree.readAllStandardOutput());
-  const QRegularExpression line(
-      QString("\"%1\".*\\s(\\d+)x(\\d+)[+-]\\d+[+-]\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)")
-          .arg(QRegularExpression::escape(kCaption)));
-  const QRegularExpressionMatch m = line.match(out);
-  if (!m.hasMatch()) return std::nullopt;
-  return QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
-               m.captured(2).toInt());
+  X11Client x(TestDisplay()->Name());
+  const std::vector<xcb_window_t> shown = x.TopLevels(kCaption, true);
+  if (shown.size() != 1) return std::nullopt;
+  const X11Client::Rect r = x.Geometry(shown.front());
+  if (r.width <= 0) return std::nullopt;
+  return QRect(r.x, r.y, r.width, r.height);
 }
 
 QImage Grab(const QRect& area) {
@@ -90,10 +87,13 @@ TEST(CarWindowE2eTest, OpenConnectsTheHeaderShowsAFixAndTheClockMovesOnTheScreen
   ASSERT_TRUE(sim.WaitFor("rx", "PMTK605", 1, 15s)) << "no firmware query";
   ASSERT_TRUE(sim.WaitFor("rx", "PMTK314", 1, 15s)) << "the configuration never came";
 
-  // The layout's scale on this screen; the design places of the header.
-  const double scale = window->width() / 1024.0;
+  // The layout's scale on this screen, the design centred in the window (a
+  // window manager's frame takes some room); the design places of the header.
+  const double scale = std::min(window->width() / 1024.0, window->height() / 571.0);
+  const int left = (window->width() - qRound(1024 * scale)) / 2;
+  const int top = (window->height() - qRound(571 * scale)) / 2;
   auto at = [&](int x, int y, int w, int h) {
-    return QRect(window->x() + qRound(x * scale), window->y() + qRound(y * scale),
+    return QRect(window->x() + left + qRound(x * scale), window->y() + top + qRound(y * scale),
                  qRound(w * scale), qRound(h * scale));
   };
   const QRect clock = at(7, 7, 209, 53);
