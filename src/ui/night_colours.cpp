@@ -23,9 +23,11 @@ Rgb NightBackground(Rgb day) {
   const QColor c = ToColor(day);
   const float l = c.lightnessF();
   // Dark already (the panels' black): kept; light: turned dark, the saturated
-  // faces of the command buttons keeping a little more of their light.
+  // faces of the command buttons keeping a little more of their light, but
+  // under a fifth: the style lights a button's face by up to two thirds in its
+  // gradient, and the face must still stay dim.
   if (l < 0.2f) return day;
-  const float night = 0.10f + 0.3f * std::min(l, 1.0f - l);
+  const float night = 0.08f + 0.2f * std::min(l, 1.0f - l);
   return ToRgb(QColor::fromHslF(c.hslHueF(), c.hslSaturationF(), night));
 }
 

@@ -126,15 +126,16 @@ TEST_F(BigNightTest, TheBigPageRepeatsTheStgPanelsAndMarksAsTheGreyButton) {
   EXPECT_TRUE(session_->State().MarkRequest);
 }
 
-// Night: no area of the window is light, the stage map is dark; the day comes
-// back pixel for pixel; the switch is kept in the settings file.
-// Not yet met: some areas of the Stg and GPS pages stay light at night and the
-// Stg page's day differs after a night, so the test is off until they are found.
-TEST_F(BigNightTest, DISABLED_NightLeavesNoLightAreaAndTheDayComesBackExactly) {
+// Night: no area of any page is light (the coloured buttons' faces, the GPS
+// list's rows painted by day), the stage map is dark; the day comes back pixel
+// for pixel; the switch is kept in the settings file.
+TEST_F(BigNightTest, NightLeavesNoLightAreaAndTheDayComesBackExactly) {
   window_->resize(1024, 600);
   window_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  for (const PageIndex page : {kPageStg, kPageBig, kPageData, kPageGps}) {
+  FixAndTick(35999);  // the first fix only sets the clock: the day shows the next
+  for (const PageIndex page :
+       {kPageStg, kPageBig, kPageData, kPageGps, kPageRecc, kPageLog, kPageReg}) {
     SelectPage(page);
     FixAndTick(36000 + static_cast<int>(page));
     QTest::qWait(10);
