@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -41,6 +42,12 @@ class BigNightTest : public WindowFixture {
       }
     }
     return top;
+  }
+  // A message box of the window, as it opens now.
+  QImage MessageBox() {
+    QMessageBox box(QMessageBox::NoIcon, "ORDAX", "Save the results?",
+                    QMessageBox::Ok | QMessageBox::Cancel, window_.get());
+    return box.grab().toImage();
   }
 };
 
@@ -127,8 +134,9 @@ TEST_F(BigNightTest, TheBigPageRepeatsTheStgPanelsAndMarksAsTheGreyButton) {
 }
 
 // Night: no area of any page is light (the coloured buttons' faces, the GPS
-// list's rows painted by day), the stage map is dark; the day comes back pixel
-// for pixel; the switch is kept in the settings file.
+// list's rows painted by day, a message box opened at night), the stage map
+// is dark; the day comes back pixel for pixel; the switch is kept in the
+// settings file.
 TEST_F(BigNightTest, NightLeavesNoLightAreaAndTheDayComesBackExactly) {
   window_->resize(1024, 600);
   window_->show();
@@ -141,6 +149,7 @@ TEST_F(BigNightTest, NightLeavesNoLightAreaAndTheDayComesBackExactly) {
     QTest::qWait(10);
     const QImage day = window_->grab().toImage();
     EXPECT_GT(Brightest(day), 0xF0) << page;  // the day has its white figures
+    const QImage dayBox = MessageBox();
 
     Click("SpeedButtonNight");
     EXPECT_TRUE(session_->Night());
@@ -151,12 +160,14 @@ TEST_F(BigNightTest, NightLeavesNoLightAreaAndTheDayComesBackExactly) {
       const QImage map = Find("PaintBoxSS")->grab().toImage();
       EXPECT_LE(Brightest(map), 0xA0);
     }
+    EXPECT_LE(Brightest(MessageBox()), 0xA0) << page;
 
     QTest::keyClick(window_.get(), Qt::Key_B, Qt::ControlModifier);
     EXPECT_FALSE(session_->Night());
     FixAndTick(36000 + static_cast<int>(page));
     QTest::qWait(10);
     EXPECT_EQ(window_->grab().toImage(), day) << page;
+    EXPECT_EQ(MessageBox(), dayBox) << page;
   }
   Click("SpeedButtonNight");
   ASSERT_TRUE(session_->SaveFilesAtExit());
