@@ -66,7 +66,7 @@ const char* CarUsage() {
          "and on every DEVICE given; --open connects it as soon as the window shows.\n"
          "--gpsd reads the receiver through gpsd at HOST:PORT (localhost:2947) instead\n"
          "of the USB ports.\n"
-         "--fullscreen fills the screen; --page starts on Stg, Recc, GPS, Log, Data or Reg.\n"
+         "--fullscreen fills the screen; --page starts on Stg, Recc, GPS, Log, Data, Reg or Big.\n"
          "--report-first-frame prints \"first-frame\" once the window is painted.\n"
          "--feed-name /NAME publishes the track feed under NAME instead of\n"
          "/QZRLYCARSHRMEM (ordax-feedview --name NAME reads it).\n"
@@ -127,7 +127,7 @@ bool ParseCarArgs(const std::vector<std::string>& args, CarOptions& o, std::stri
       const std::optional<int> page = PageIndexOfCaption(v);
       if (page) o.StartPage = *page;
       if (!page) {
-        error = "--page wants Stg, Recc, GPS, Log, Data or Reg";
+        error = "--page wants Stg, Recc, GPS, Log, Data, Reg or Big";
         return false;
       }
     } else if (a == "--feed-name") {

@@ -16,7 +16,7 @@ struct CarOptions {
   std::string Gpsd;
   bool Open = false;              // --open: press "open" once the window shows
   bool Fullscreen = false;        // --fullscreen
-  int StartPage = 2;              // --page Stg|Recc|GPS|Log|Data|Reg; the GPS page by default
+  int StartPage = 2;              // --page Stg|Recc|GPS|Log|Data|Reg|Big; the GPS page by default
   bool ReportFirstFrame = false;  // --report-first-frame: "first-frame" on stdout
   // --feed-name /NAME: the track feed's block, for a second system on one
   // machine (tests run beside a car's own copy); the companion takes --name.

@@ -33,12 +33,14 @@ constexpr KeyCommand DblClick(std::string_view control) {
 }
 
 constexpr std::array kRows = {
-    // Every page: the counting direction, then the map range.
+    // Every page: the counting direction, the map range, the night colours.
     KeyRow{vk::kOemPlus, CtrlShiftOnly, kAll, Press("SpeedButtonPlus")},
     KeyRow{vk::kOemMinus, CtrlShiftOnly, kAll, Press("SpeedButtonMinus")},
     KeyRow{'N', CtrlShiftOnly, kAll, Press("SpeedButtonNeutral")},
     KeyRow{'W', Any, kAll, Press("SpeedButtonW")},
     KeyRow{'Z', Any, kAll, Press("SpeedButtonZ")},
+    // The night colours: Ctrl+B, a letter no page has a row for.
+    KeyRow{'B', CtrlOnly, kAll, Press("SpeedButtonNight")},
 
     // "Stg".
     KeyRow{'P', CtrlOnly, kPageStg, DblClick("PanelTrgMap")},
@@ -80,10 +82,11 @@ constexpr std::array kRows = {
     KeyRow{'V', Any, kPageReg, Press("SpeedButtonRegTable")},
 };
 
-// The "Reg" page is worked beside the "Stg" page: it answers that page's keys.
+// The "Reg" and "Big" pages are worked beside the "Stg" page: they answer that
+// page's keys.
 bool RowActsOn(int rowPage, int pageIndex) {
   return rowPage == KeyRow::kEveryPage || rowPage == pageIndex ||
-         (rowPage == kPageStg && pageIndex == kPageReg);
+         (rowPage == kPageStg && (pageIndex == kPageReg || pageIndex == kPageBig));
 }
 
 }  // namespace

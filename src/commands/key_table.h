@@ -59,8 +59,8 @@ struct KeyRow {
 
 // Every key the window answers: first the steps of every page (counting
 // direction, map range), then the "Stg", the "Recc" and the "Reg" page. The
-// "Reg" page answers the keys of the "Stg" page too. A key has at most one row
-// on a page.
+// "Reg" and "Big" pages answer the keys of the "Stg" page too. A key has at most
+// one row on a page.
 std::span<const KeyRow> KeyTable();
 
 // The window's key preview: what `key` (a virtual-key code) with `held`

@@ -19,6 +19,8 @@ bool SpeedButtonMarkClick(CommandContext& ctx) {
   const FixGuard guard(ctx.State);
   if (!ctx.State.GpsConnected) return false;
   StartFlash(guard, ctx.View, "SpeedButtonMark", &RallyData::MarkButtonCount, false);
+  // The Big page's mark button flashes with it; the tick shows both again.
+  StartFlash(guard, ctx.View, "SpeedButtonBigMark", &RallyData::MarkButtonCount, false);
   RequestMark(guard, now);
   return true;
 }

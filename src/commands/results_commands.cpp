@@ -20,8 +20,9 @@ bool ButtonSsDatClrClick(CommandContext& c, Confirmation& ask) {
   return ButtonSsDatClrClick(c.Results, c.Files.DataFolder, ask, c.Errors);
 }
 
-bool ButtonSsDatSaveClick(CommandContext& c, SaveFileChooser& chooser) {
-  return ButtonSsDatSaveClick(c.Results, c.Files.DataFolder, chooser, c.Errors);
+bool ButtonSsDatSaveClick(CommandContext& c, SaveFileChooser& chooser, Confirmation& ask) {
+  return ButtonSsDatSaveClick(c.Results, c.Files.DataFolder, c.PcClock.Now(), chooser, ask,
+                              c.Errors);
 }
 
 std::optional<KeypadForm> BeginStringGridSsDblClick(CommandContext& c, int row) {

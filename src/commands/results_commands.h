@@ -16,9 +16,10 @@ namespace ordax {
 // Returns whether the table was cleared.
 bool ButtonSsDatClrClick(CommandContext& c, Confirmation& ask);
 
-// "Save": the CSV export under a name chosen in the data folder. Returns whether
-// a file was written.
-bool ButtonSsDatSaveClick(CommandContext& c, SaveFileChooser& chooser);
+// "Save": the CSV export under a name chosen in the data folder, the day's
+// results with the PC's date and time proposed. Returns whether a file was
+// written.
+bool ButtonSsDatSaveClick(CommandContext& c, SaveFileChooser& chooser, Confirmation& ask);
 
 // A double-click on StringGridSs with `row` selected: the "SS Time" dialog with
 // the row's Time text without its colons, or nothing when the row is not in use.

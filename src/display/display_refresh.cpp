@@ -37,8 +37,9 @@ DisplayRefresh::DisplayRefresh(ViewSet& view, RallyState& state, Clock& pcClock,
       tc_(view),
       stgMap_(view, MapTripPanels::kStgNames),
       recc_(view),
-      flash_(view) {
-  for (std::size_t id = firstControl_; id < view.Size(); ++id) {
+      flash_(view),
+      big_(view) {
+  for (std::size_t id = firstControl_; id < big_.FirstControl(); ++id) {
     controls_.push_back(static_cast<ViewSet::Id>(id));
   }
 }
@@ -68,6 +69,9 @@ void DisplayRefresh::TimerCycleTimer(int pageIndex) {
 
   const bool stg = pageIndex == kPageStg;
   const bool recc = pageIndex == kPageRecc;
+  // The Big page shows what the Stg page's panels are given, without the map.
+  const bool big = pageIndex == kPageBig;
+  const bool stgPanels = stg || big;
   const MapBox box = stg ? MapBox::Ss : MapBox::Recc;
   // Under the lock: the header flags, the automatic start, the page's own
   // writes to the state, the flash counters, and a copy of what is shown, the
@@ -98,13 +102,14 @@ void DisplayRefresh::TimerCycleTimer(int pageIndex) {
     // A part above the display (the regularity zone) says whether its page
     // shows something from this tick's copy.
     const bool stepShows = step_ != nullptr && step_->ApplyLocked(guard, now, due, pageIndex);
-    if (due && stg) {
+    if (due && stgPanels) {
       SsPanels::Apply(guard);
       TcPanels::Apply(guard);
     }
     flashEnds = flash_.CountDown(guard);
     const bool map = due && (stg || recc) && map_ != nullptr;
-    if (flags.NewFix || flags.AltNew || (started && stg) || (due && (stg || recc)) || stepShows) {
+    if (flags.NewFix || flags.AltNew || (started && stgPanels) || (due && (stgPanels || recc)) ||
+        stepShows) {
       shown_ = state_;
       copied = true;
       if (map) map_->Take(guard, box);
@@ -121,7 +126,8 @@ void DisplayRefresh::TimerCycleTimer(int pageIndex) {
   const RallyData& s = shown_;
   Guarded([&] {
     if (copied || newSecond || flags.Lost) header_.Write(flags, s, now, pageIndex == kPageGps);
-    if (started && stg) ss_.WriteStarted(s);
+    if (started && stgPanels) ss_.WriteStarted(s);
+    if (started && big) big_.Write(s);
   });
   if (copied && due && stg) {
     Guarded([&] {
@@ -130,13 +136,24 @@ void DisplayRefresh::TimerCycleTimer(int pageIndex) {
       stgMap_.Write(s);
     });
     if (map_ != nullptr) Guarded([&] { map_->Draw(MapBox::Ss); });
+  } else if (copied && due && big) {
+    Guarded([&] {
+      ss_.Write(s);
+      tc_.Write(s);
+      big_.Write(s);
+    });
   } else if (copied && due && recc) {
     Guarded([&] { recc_.WriteBeforeMap(s); });
     if (map_ != nullptr) Guarded([&] { map_->Draw(MapBox::Recc); });
     Guarded([&] { recc_.WriteTrips(s); });
   }
   if (step_ != nullptr) Guarded([&] { step_->Write(s, due, pageIndex); });
-  if (flashEnds != 0) Guarded([&] { flash_.Write(flashEnds); });
+  if (flashEnds != 0) {
+    Guarded([&] {
+      flash_.Write(flashEnds);
+      big_.FollowMark();
+    });
+  }
 
   if (pathSave_) Guarded(pathSave_);
   if (!failed_) lastFailure_.clear();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display/big_panels.h"
 #include "display/flash_table.h"
 #include "display/header_bar.h"
 #include "display/map_step.h"
@@ -66,7 +67,8 @@ class DisplayRefresh {
   // One tick with the page at `pageIndex` selected (PageIndex).
   void TimerCycleTimer(int pageIndex);
 
-  // Every control the tick writes, in the order they were added to the view.
+  // Every control the tick writes, in the order they were added to the view,
+  // but for the Big page's, which repeat what the Stg page's show.
   std::span<const ViewSet::Id> Controls() const { return controls_; }
 
  private:
@@ -92,6 +94,7 @@ class DisplayRefresh {
   MapTripPanels stgMap_;
   ReccPanels recc_;
   FlashTable flash_;
+  BigPanels big_;
   std::vector<ViewSet::Id> controls_;
 
   bool failed_ = false;  // a step of this tick failed

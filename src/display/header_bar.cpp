@@ -5,16 +5,18 @@
 
 namespace ordax {
 
+// The receiver's figures start empty: their design captions would read as a
+// position and a speed before the first sentence fills them.
 HeaderBar::HeaderBar(ViewSet& view)
     : view_(view),
       clock1_(view.Add("PanelClock1", Design("00:00:00", kPaleYellow))),
       gpsClock_(view.Add("LabelGpsClock", Design("00:00:00"))),
       okNg_(view.Add("LabelGpsOkNg", Design("- - - - - -"))),
-      ido_(view.Add("LabelGpsIdo", Design("N35.123456"))),
-      keido_(view.Add("LabelGpsKeido", Design("E136.123456"))),
-      spd_(view.Add("LabelGpsSpd", Design("123.45km/h"))),
-      elv_(view.Add("LabelGpsElv", Design("123m"))),
-      dir_(view.Add("LabelGpsDir", Design("360.0"))),
+      ido_(view.Add("LabelGpsIdo", Design(""))),
+      keido_(view.Add("LabelGpsKeido", Design(""))),
+      spd_(view.Add("LabelGpsSpd", Design(""))),
+      elv_(view.Add("LabelGpsElv", Design(""))),
+      dir_(view.Add("LabelGpsDir", Design(""))),
       adn_(view.Add("LabelGpsADN", Design("*"))) {}
 
 const char* const HeaderBar::kLostText = "GPS lost";

@@ -14,12 +14,13 @@ enum PageIndex : int {
   kPageLog = 3,   // TabSheetLog
   kPageData = 4,  // TabSheetData
   kPageReg = 5,   // TabSheetReg: the regularity zone, after the others so they keep their places
+  kPageBig = 6,   // TabSheetBig: the Stg page's main figures in large type
 };
-constexpr int kPageCount = 6;
+constexpr int kPageCount = 7;
 
 // The tab captions, by index.
-constexpr std::array<std::string_view, kPageCount> kPageCaptions = {"Stg", "Recc", "GPS",
-                                                                    "Log", "Data", "Reg"};
+constexpr std::array<std::string_view, kPageCount> kPageCaptions = {"Stg",  "Recc", "GPS", "Log",
+                                                                    "Data", "Reg",  "Big"};
 
 // The index of the tab with `caption`; nothing for a caption no tab has.
 inline std::optional<int> PageIndexOfCaption(std::string_view caption) {

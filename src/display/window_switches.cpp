@@ -45,6 +45,21 @@ bool HeadUpSwitch::HeadingUp() const {
   return view_[panel_].BevelOuter == Bevel::Lowered;
 }
 
+NightSwitch::NightSwitch(ViewSet& view)
+    : view_(view), button_(view.Add("SpeedButtonNight", Design("Night"))) {}
+
+void NightSwitch::SpeedButtonNightClick() {
+  SetNight(!Night());
+}
+
+void NightSwitch::SetNight(bool night) {
+  view_.SetDown(button_, night);
+}
+
+bool NightSwitch::Night() const {
+  return view_[button_].Down;
+}
+
 TripPopup::TripPopup(ViewSet& view)
     : view_(view),
       trip0_(view.Add("PanelTrip0", Design("0.00 ", kWhite))),

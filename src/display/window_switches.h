@@ -65,6 +65,22 @@ class HeadUpSwitch {
   ViewSet::Id panel_;
 };
 
+// SpeedButtonNight in the header bar: held down, the window shows its night
+// colours (dark, figures dimmed, the stage map dark too); up, its day colours.
+class NightSwitch {
+ public:
+  explicit NightSwitch(ViewSet& view);
+
+  // SpeedButtonNightClick: night to day, day to night.
+  void SpeedButtonNightClick();
+  void SetNight(bool night);
+  bool Night() const;
+
+ private:
+  ViewSet& view_;
+  ViewSet::Id button_;
+};
+
 // What the trip popup TripDlg shows and when its TripTimer runs. The window owns
 // the dialog and the timer and asks this what to do: PanelTrip repeats the
 // caption of PanelTrip0 in large figures every 50 ms while the popup shows.

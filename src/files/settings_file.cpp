@@ -94,6 +94,12 @@ constexpr std::array kLines = {
                    to.Window.RegBeep = t != "0";
                    return true;
                  }},
+    // Only "1" turns the night colours on: a file without the line reads as day.
+    SettingsLine{"Night", false, [](const SettingsSource& f) { return Flag(f.Window.Night); },
+                 [](std::string_view t, SettingsTarget& to) {
+                   to.Window.Night = t == "1";
+                   return true;
+                 }},
 };
 static_assert(kLines.size() >= kRequiredSettingsLines && kLines.size() == kSettingsLines);
 

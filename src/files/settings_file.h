@@ -23,6 +23,7 @@ struct Settings {
   // Line 10: an MTK receiver is set to GPS+GLONASS before its setup.
   bool MtkGlonass = false;
   bool RegBeep = true;  // line 11: the regularity zone's beeps, "0" off
+  bool Night = false;   // line 12: the window in night colours, "1" on
 };
 
 // What the lines of the settings file are written from and read into.
@@ -54,7 +55,7 @@ struct SettingsLine {
 // goes at the end; more lines than the table has are left alone.
 std::span<const SettingsLine> SettingsLines();
 inline constexpr std::size_t kRequiredSettingsLines = 6;
-inline constexpr std::size_t kSettingsLines = 11;
+inline constexpr std::size_t kSettingsLines = 12;
 // The place of the line called `name`; nothing for a name the file has not.
 std::optional<std::size_t> SettingsLineIndex(std::string_view name);
 

@@ -28,9 +28,10 @@ class FolderChooser {
 class SaveFileChooser {
  public:
   virtual ~SaveFileChooser() = default;
-  // Opens in `folder` with an empty name, the filter "CSVファイル|*.csv" and a
-  // question before an existing file is overwritten; nothing when cancelled.
+  // Opens in `folder` with `name` proposed, the filter "CSVファイル|*.csv" and
+  // a question before an existing file is overwritten; nothing when cancelled.
   virtual std::optional<std::string> ChooseSaveFile(const std::string& folder,
+                                                    const std::string& name,
                                                     std::string_view filter) = 0;
 };
 

@@ -110,6 +110,9 @@ const std::array kTable = {
                  &StageCommand<SpeedButtonSsMapClick>},
     CommandEntry{G::Press, "SpeedButtonMark", A::Nothing, false,
                  &StageCommand<SpeedButtonMarkClick>},
+    // Big page: the large mark button is the grey one's.
+    CommandEntry{G::Press, "SpeedButtonBigMark", A::Nothing, false,
+                 &StageCommand<SpeedButtonMarkClick>},
     CommandEntry{G::Press, "SpeedButtonJrc", A::Nothing, false, &StageCommand<SpeedButtonJrcClick>},
     CommandEntry{G::Press, "SpeedButtonWrc", A::Nothing, false, &StageCommand<SpeedButtonWrcClick>},
     CommandEntry{G::Press, "SpeedButtonTrip1", A::Nothing, false,
@@ -153,6 +156,8 @@ const std::array kTable = {
                  [](TripSession& s, const CommandPrompts&) { s.SpeedButtonNeutralClick(); }},
     CommandEntry{G::Press, "SpeedButtonMinus", A::Nothing, false,
                  [](TripSession& s, const CommandPrompts&) { s.SpeedButtonMinusClick(); }},
+    CommandEntry{G::Press, "SpeedButtonNight", A::Nothing, false,
+                 [](TripSession& s, const CommandPrompts&) { s.SpeedButtonNightClick(); }},
     // GPS page
     CommandEntry{G::Press, "CheckBoxTest", A::Nothing, false,
                  [](TripSession& s, const CommandPrompts&) { s.CheckBoxTestClick(); }},

@@ -41,6 +41,7 @@ TripSession::TripSession(Clock& clock, MessageSink& errors, std::string mapBaseU
       simulate_(view_.Add("CheckBoxTest", Design("Simulate"))),
       map_(state_, marks_, *ways_, *ref_, nullptr),
       headUp_(view_),
+      night_(view_),
       popup_(view_),
       pages_(log_),
       stage_{state_, log_,   clock_,    view_,    buttons_,  *path_,
@@ -105,6 +106,7 @@ void TripSession::StartUp(const std::string& programFolder, const std::string& d
   LoadFilesAtStartup(programFolder, folders_, settings_, state_, *results_, marks_, *ways_,
                      recovery_, errors_, defaultDataFolder);
   SetHeadingUp(settings_.HeadUp);
+  SetNight(settings_.Night);
   reg_.LoadTable(folders_.DataFolder);
   reg_.ShowBeepSetting();
   ShowSettings();
@@ -133,6 +135,15 @@ void TripSession::SetHeadingUp(bool headingUp) {
   settings_.HeadUp = headingUp;
   map_.SetHeadUp(headingUp);
   display_.Invalidate();
+}
+
+void TripSession::SpeedButtonNightClick() {
+  SetNight(!night_.Night());
+}
+
+void TripSession::SetNight(bool night) {
+  night_.SetNight(night);
+  settings_.Night = night;
 }
 
 bool TripSession::SaveFilesAtExit() {

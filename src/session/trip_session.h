@@ -98,6 +98,11 @@ class TripSession {
   void SetHeadingUp(bool headingUp);
   bool HeadingUp() const { return headUp_.HeadingUp(); }
 
+  // SpeedButtonNight: the window's night colours, kept as the Night setting.
+  void SpeedButtonNightClick();
+  void SetNight(bool night);
+  bool Night() const { return night_.Night(); }
+
   // The trip popup's content and timer, driven by the window.
   TripPopup& Popup() { return popup_; }
 
@@ -195,6 +200,7 @@ class TripSession {
   ViewSet::Id csvPanel_, dataPath_, simulate_;
   StageMap map_;
   HeadUpSwitch headUp_;
+  NightSwitch night_;
   TripPopup popup_;
   PageSwitch pages_;
   CommandContext stage_;

@@ -34,6 +34,9 @@ namespace {
 
 constexpr int kHeaderHeight = 64;
 constexpr int kBaseFont = 24;
+// The tabs a little smaller than the pages' text, so that all seven stand in
+// the one column beside the pages at every size, without scroll buttons.
+constexpr int kTabFont = 21;
 constexpr const char* kCaption = "ORDAX for RALLY CAR Ver1.10";
 
 struct PageDesign {
@@ -45,6 +48,7 @@ constexpr PageDesign kPages[kPageCount] = {
     {"TabSheetRecc", "Stg", BuildStgPage},   {"TabSheetSS", "Recc", BuildReccPage},
     {"TabSheetGps", "GPS", BuildGpsPage},    {"TabSheetLog", "Log", BuildLogPage},
     {"TabSheetData", "Data", BuildDataPage}, {"TabSheetReg", "Reg", BuildRegPage},
+    {"TabSheetBig", "Big", BuildBigPage},
 };
 
 QString Q(const std::string& s) {
@@ -112,7 +116,7 @@ void FormMain::BuildWindow() {
   pageControl_->setFont(DesignFont(FontFace::Tahoma, kBaseFont));
   layout_.Place(pageControl_, {0, kHeaderHeight, kDesignWidth, kDesignHeight - kHeaderHeight},
                 kBaseFont);
-  layout_.ScaleFontOnly(pageControl_->tabBar(), kBaseFont);
+  layout_.ScaleFontOnly(pageControl_->tabBar(), kTabFont);
   for (const PageDesign& design : kPages) {
     auto* page = new QWidget;
     page->setObjectName(design.name);
@@ -157,7 +161,8 @@ void FormMain::WireControls() {
   clicked("ButtonURL", [this] { logPage_->ButtonURLClick(session_, dialogs_); });
 
   clicked("ButtonSsDatSave", [this] {
-    ButtonSsDatSaveClick(session_.Results(), session_.FileFolders().DataFolder, dialogs_, dialogs_);
+    ButtonSsDatSaveClick(session_.Results(), session_.FileFolders().DataFolder,
+                         session_.PcClock().Now(), dialogs_, dialogs_, dialogs_);
   });
 
   doubleClicked("PanelTrip0", [this] { PanelTrip0DblClick(); });
@@ -203,6 +208,7 @@ void FormMain::LoadControlsFromSession() {
   Find<QToolButton>("SpeedButtonCurPos")->setToolTip(QUrl(Q(session_.Log().MapBaseUrl())).host());
   results_->Sync();
   views_->Apply(true);
+  FollowNight();
 }
 
 // --- The refresh ------------------------------------------------------------
@@ -226,6 +232,19 @@ void FormMain::RunTick() {
 
 void FormMain::ShowViews() {
   views_->Apply(false);
+  FollowNight();
+}
+
+void FormMain::FollowNight() {
+  const bool night = session_.Night();
+  if (night == night_.On()) return;
+  night_.Set(night);
+  views_->SetNight(night);
+  mapCanvas_.SetNight(night);
+  TellMapBoxes();
+  if (mapCanvas_.Image(MapBox::Ss).isNull() && mapCanvas_.Image(MapBox::Recc).isNull()) return;
+  session_.Map().DrawStageMap(MapBox::Ss);
+  session_.Map().DrawStageMap(MapBox::Recc);
 }
 
 void FormMain::StopCycle() {
@@ -244,7 +263,8 @@ void FormMain::TellMapBoxes() {
   StageMap& map = session_.Map();
   map.SetBoxSize(MapBox::Ss, paintBoxSs_->width(), paintBoxSs_->height());
   map.SetBoxSize(MapBox::Recc, paintBoxRecc_->width(), paintBoxRecc_->height());
-  const QColor face = palette().color(QPalette::Button);
+  // The map's own colours turn at night in the painter.
+  const QColor face = night_.DayPalette().color(QPalette::Button);
   map.SetButtonFace((static_cast<Rgb>(face.red()) << 16) | (static_cast<Rgb>(face.green()) << 8) |
                     static_cast<Rgb>(face.blue()));
 }
@@ -252,6 +272,7 @@ void FormMain::TellMapBoxes() {
 void FormMain::AfterCommand() {
   results_->Sync();
   views_->Apply(false);
+  FollowNight();
 }
 
 // --- Pages ------------------------------------------------------------------

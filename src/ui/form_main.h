@@ -13,6 +13,7 @@
 #include "ui/design_layout.h"
 #include "ui/gps_list_box.h"
 #include "ui/map_painter.h"
+#include "ui/night_style.h"
 #include "ui/reg_beeper.h"
 #include "ui/window_dialogs.h"
 #include "ui/window_pages.h"
@@ -110,6 +111,8 @@ class FormMain final : public QWidget, public CycleTimer {
   void ApplyScale(double scale);
   // The map boxes' sizes and the button face, as the stage map draws them.
   void TellMapBoxes();
+  // The night colours as SpeedButtonNight stands in the view.
+  void FollowNight();
 
   TripSession& session_;
   WindowShell* shell_ = nullptr;
@@ -130,6 +133,7 @@ class FormMain final : public QWidget, public CycleTimer {
   TripDlg* tripDlg_ = nullptr;
   RegBeeper beeper_;
   MapImageCanvas mapCanvas_;
+  NightStyle night_{*this};
   QTimer timerCycle_;
   int currentPage_ = kPageGps;
   bool firstFrame_ = true;

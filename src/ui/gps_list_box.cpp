@@ -8,10 +8,17 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ordax {
 
 namespace {
+
+// The colour group a row's text is painted in, by its state.
+QPalette::ColorGroup TextGroup(const QStyleOptionViewItem& o) {
+  if (!(o.state & QStyle::State_Enabled)) return QPalette::Disabled;
+  return (o.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+}
 
 // A row of plain text as the common style paints one (CE_ItemViewItem with no
 // check, icon, selection, focus or background; one line that fits), laid out
@@ -46,12 +53,9 @@ bool PaintPlainRow(QPainter& p, const QStyleOptionViewItem& o) {
   // More lines or a line to be cut short: the style's own way.
   if (more || line.naturalTextWidth() > textRect.width()) return false;
 
-  QPalette::ColorGroup group =
-      (o.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-  if (group == QPalette::Normal && !(o.state & QStyle::State_Active)) group = QPalette::Inactive;
   const QRect placed = QStyle::alignedRect(o.direction, o.displayAlignment & Qt::AlignVertical_Mask,
                                            QSize(textRect.width(), qCeil(line.height())), textRect);
-  p.setPen(o.palette.color(group, QPalette::Text));
+  p.setPen(o.palette.color(TextGroup(o), QPalette::Text));
   layout.draw(&p, placed.topLeft());
   return true;
 }
@@ -79,9 +83,12 @@ void KeptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const int state = static_cast<int>(option.state);
   const QImage& target = *static_cast<const QImage*>(device);
   const qreal ratio = target.devicePixelRatio();
+  const QColor fill = view->viewport()->palette().color(view->viewport()->backgroundRole());
+  const QRgb ink = option.palette.color(TextGroup(option), QPalette::Text).rgba();
   auto found = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) {
-    return k.Text == text && k.Size == size && k.State == state &&
-           k.Picture.format() == target.format() && k.Picture.devicePixelRatio() == ratio;
+    return k.Text == text && k.Size == size && k.State == state && k.Fill == fill.rgba() &&
+           k.Ink == ink && k.Picture.format() == target.format() &&
+           k.Picture.devicePixelRatio() == ratio;
   });
   if (found == kept_.end()) {
     if (kept_.size() < kKept) {
@@ -90,9 +97,10 @@ void KeptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
       found = std::min_element(kept_.begin(), kept_.end(),
                                [](const Kept& a, const Kept& b) { return a.Used < b.Used; });
     }
-    *found = Kept{text, size, state, QImage((QSizeF(size) * ratio).toSize(), target.format()), 0};
-    found->Picture.setDevicePixelRatio(ratio);
-    found->Picture.fill(view->viewport()->palette().color(view->viewport()->backgroundRole()));
+    QImage picture((QSizeF(size) * ratio).toSize(), target.format());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(fill);
+    *found = Kept{text, size, state, fill.rgba(), ink, std::move(picture), 0};
     QPainter row(&found->Picture);
     row.setRenderHints(painter->renderHints());
     QStyleOptionViewItem at(option);

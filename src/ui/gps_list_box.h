@@ -30,6 +30,9 @@ class KeptRowDelegate final : public QStyledItemDelegate {
     QString Text;
     QSize Size;
     int State = 0;
+    // The colours it was painted in: a new palette (the night's) paints anew.
+    QRgb Fill = 0;
+    QRgb Ink = 0;
     QImage Picture;
     uint64_t Used = 0;
   };

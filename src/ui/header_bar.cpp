@@ -40,12 +40,16 @@ void BuildHeaderBar(ControlBuilder& b) {
   b.Label("LabelGpsKind", {488, 36, 78, 22}, "", 13);
   b.Label("LabelGpsOkNg", {568, 10, 86, 23}, "- - - - - -", kGpsFont);
   b.Label("LabelGpsClock", {568, 34, 86, 23}, "00:00:00", kGpsFont);
-  b.Label("LabelGpsIdo", {656, 10, 118, 23}, "N35.123456", kGpsFont);
-  b.Label("LabelGpsKeido", {656, 34, 118, 23}, "E136.123456", kGpsFont);
-  b.Label("LabelGpsSpd", {776, 10, 110, 23}, "123.45km/h", kGpsFont);
-  b.Label("LabelGpsElv", {776, 34, 86, 23}, "123m", kGpsFont);
-  b.Label("LabelGpsDir", {888, 10, 74, 23}, "360.0", kGpsFont);
+  // Empty until the receiver's first sentence fills them.
+  b.Label("LabelGpsIdo", {656, 10, 118, 23}, "", kGpsFont);
+  b.Label("LabelGpsKeido", {656, 34, 118, 23}, "", kGpsFont);
+  b.Label("LabelGpsSpd", {776, 10, 110, 23}, "", kGpsFont);
+  b.Label("LabelGpsElv", {776, 34, 86, 23}, "", kGpsFont);
+  b.Label("LabelGpsDir", {888, 10, 74, 23}, "", kGpsFont);
   b.Label("LabelGpsADN", {864, 34, 20, 23}, "*", kGpsFont);
+
+  // Held down: the window in its night colours.
+  GroupButton(b, "SpeedButtonNight", {888, 35, 74, 25}, "Night", 16);
 
   // Anchored to the right edge of the bar.
   b.SpeedButton("SpeedButtonCurPos", {kDesignWidth - 56, 7, 49, 49}, "Pos", 0xF0F0F0, 16);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <algorithm>
 
+#include "ui/night_colours.h"
+
 namespace ordax {
 
 namespace {
@@ -97,11 +99,20 @@ void MapPainter::Paint(const MapDrawList& list, QImage& image) {
   if (image.size() != size || image.format() != QImage::Format_RGB32) {
     image = QImage(size, QImage::Format_RGB32);
   }
-  image.fill(ToColor(list.Background));
+  image.fill(ToColor(night_ ? NightBackground(list.Background) : list.Background));
 
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, false);
-  for (const MapItem& item : list.Items) {
+  for (const MapItem& dayItem : list.Items) {
+    // At night the sprites are keyed by the night colours they are drawn in.
+    MapItem nightItem;
+    if (night_) {
+      nightItem = dayItem;
+      nightItem.Pen = NightForeground(dayItem.Pen);
+      nightItem.Brush = dayItem.Type == MapItem::Kind::Text ? NightBackground(dayItem.Brush)
+                                                            : NightForeground(dayItem.Brush);
+    }
+    const MapItem& item = night_ ? nightItem : dayItem;
     switch (item.Type) {
       case MapItem::Kind::Text:
         p.drawImage(item.At.X, item.At.Y, TextSprite(item, list.TextOf(item)));

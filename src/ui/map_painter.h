@@ -30,6 +30,10 @@ class MapPainter {
   // Paints the list into `image`, which is made the list's size (in RGB32) when
   // it is not already.
   void Paint(const MapDrawList& list, QImage& image);
+  // In night colours: the background and text cells dark, lines, dots and
+  // texts dimmed (ui/night_colours).
+  void SetNight(bool night) { night_ = night; }
+  bool Night() const { return night_; }
 
  private:
   // Dots and texts repeat from one refresh to the next (the same marks, the
@@ -49,6 +53,7 @@ class MapPainter {
   std::unordered_map<std::string, QImage> texts_;
   std::string textKey_;
   std::vector<QLineF> lines_;  // kept between paints
+  bool night_ = false;
 };
 
 // The off-screen image of each map box: Paint draws the list into the box's
@@ -61,6 +66,8 @@ class MapImageCanvas final : public MapCanvas {
   explicit MapImageCanvas(Painted painted = {}) : painted_(std::move(painted)) {}
 
   void Paint(MapBox box, const MapDrawList& list) override;
+  // Night colours from the next Paint on.
+  void SetNight(bool night) { painter_.SetNight(night); }
   // The box's last map; a null image before its first drawing.
   const QImage& Image(MapBox box) const { return images_[static_cast<std::size_t>(box)]; }
 

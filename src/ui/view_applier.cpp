@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "ui/design_style.h"
+#include "ui/night_colours.h"
 #include "ui/panel_label.h"
 
 namespace ordax {
@@ -43,7 +44,7 @@ ControlView ViewOfWidget(const QWidget& widget) {
   return v;
 }
 
-void ApplyControlView(QWidget& widget, const ControlView& view, ControlView& shown) {
+void ApplyControlView(QWidget& widget, const ControlView& view, ControlView& shown, bool night) {
   if (view.Caption != shown.Caption) {
     const QString text = QString::fromStdString(view.Caption);
     if (auto* label = qobject_cast<QLabel*>(&widget)) {
@@ -55,9 +56,10 @@ void ApplyControlView(QWidget& widget, const ControlView& view, ControlView& sho
   }
   if (view.Color != shown.Color || view.Background != shown.Background) {
     QPalette p = widget.palette();
-    p.setColor(TextRole(widget), ToQColor(view.Color));
+    p.setColor(TextRole(widget), ToQColor(night ? NightForeground(view.Color) : view.Color));
     if (view.Background) {
-      p.setColor(FaceRole(widget), ToQColor(*view.Background));
+      p.setColor(FaceRole(widget),
+                 ToQColor(night ? NightBackground(*view.Background) : *view.Background));
       widget.setAutoFillBackground(true);
     }
     widget.setPalette(p);
@@ -121,7 +123,21 @@ void ViewBinding::Apply(bool all) {
     for (std::size_t id = 0; id < view_.Size(); ++id) ids.push_back(static_cast<ViewSet::Id>(id));
   }
   for (ViewSet::Id id : ids) {
-    if (QWidget* w = widgets_[id]) ApplyControlView(*w, view_[id], shown_[id]);
+    if (QWidget* w = widgets_[id]) ApplyControlView(*w, view_[id], shown_[id], night_);
+  }
+}
+
+void ViewBinding::SetNight(bool night) {
+  if (night == night_) return;
+  night_ = night;
+  Bind();
+  for (std::size_t id = 0; id < widgets_.size(); ++id) {
+    QWidget* w = widgets_[id];
+    if (w == nullptr) continue;
+    // Shown in the other shades: given again, whatever it was given last.
+    ControlView& shown = shown_[id];
+    shown.Color = ~view_[static_cast<ViewSet::Id>(id)].Color;
+    ApplyControlView(*w, view_[static_cast<ViewSet::Id>(id)], shown, night_);
   }
 }
 

@@ -12,7 +12,9 @@ namespace ordax {
 // from `shown` (what the widget was last given), and updates `shown`. Captions
 // go to labels and buttons, the font colour and background to the palette, the
 // bevel to panels, "down" to checkable buttons.
-void ApplyControlView(QWidget& widget, const ControlView& view, ControlView& shown);
+// With `night`, the colours go on in their night shades (ui/night_colours).
+void ApplyControlView(QWidget& widget, const ControlView& view, ControlView& shown,
+                      bool night = false);
 
 // The view a widget shows as it was built, to compare later writes against.
 ControlView ViewOfWidget(const QWidget& widget);
@@ -29,6 +31,9 @@ class ViewBinding final : public QObject {
 
   // What changed since the last call, or every control with `all`.
   void Apply(bool all);
+  // The colours of the view in their night shades, or as they are; a change
+  // gives every control its colours again.
+  void SetNight(bool night);
 
  private:
   void Bind();
@@ -38,6 +43,7 @@ class ViewBinding final : public QObject {
   // By ViewSet id: the widget and what it was last given.
   std::vector<QWidget*> widgets_;
   std::vector<ControlView> shown_;
+  bool night_ = false;
 };
 
 }  // namespace ordax

@@ -31,10 +31,17 @@ std::optional<std::string> QtWindowDialogs::ChooseFolder() {
 }
 
 std::optional<std::string> QtWindowDialogs::ChooseSaveFile(const std::string& folder,
+                                                           const std::string& name,
                                                            std::string_view filter) {
-  // QFileDialog asks before it overwrites an existing file.
-  const QString file =
-      QFileDialog::getSaveFileName(parent_, QString(), Q(folder), Q(QtFileFilter(filter)));
+  // The name is filled in, so OK stores it without a keyboard; the dialog puts
+  // ".csv" on a name typed without it and asks before it replaces a file.
+  QFileDialog dialog(parent_, QString(), Q(folder), Q(QtFileFilter(filter)));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  dialog.selectFile(Q(name));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString file = dialog.selectedFiles().constFirst();
   if (file.isEmpty()) return std::nullopt;
   return file.toStdString();
 }

@@ -30,7 +30,7 @@ class QtWindowDialogs final : public WindowDialogs {
   void ShowError(std::string_view text) override;
   void ShowNotice(const std::string& text) override;
   std::optional<std::string> ChooseFolder() override;
-  std::optional<std::string> ChooseSaveFile(const std::string& folder,
+  std::optional<std::string> ChooseSaveFile(const std::string& folder, const std::string& name,
                                             std::string_view filter) override;
   bool AskYesCancel(std::string_view question) override;
   // Only http:// and https:// links reach the system; nothing runs a shell.

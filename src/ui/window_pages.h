@@ -15,5 +15,11 @@ void BuildGpsPage(ControlBuilder& b);
 void BuildLogPage(ControlBuilder& b);
 void BuildDataPage(ControlBuilder& b);
 void BuildRegPage(ControlBuilder& b);
+void BuildBigPage(ControlBuilder& b);
+
+// The Big page's design font sizes in pixels: at 1024 x 600 on a 10.1" screen
+// the figures' capitals stand at least 12 mm high.
+inline constexpr int kBigTimeFont = 112;
+inline constexpr int kBigFigureFont = 80;
 
 }  // namespace ordax

@@ -43,7 +43,7 @@ TEST(CarOptions, UsageErrorsSayWhat) {
   } cases[] = {
       {{"--bogus"}, "unknown option --bogus"},
       {{"--port"}, "--port needs a value"},
-      {{"--page", "Map"}, "--page wants Stg, Recc, GPS, Log, Data or Reg"},
+      {{"--page", "Map"}, "--page wants Stg, Recc, GPS, Log, Data, Reg or Big"},
       {{"--feed-name", "no-slash"}, "--feed-name wants /NAME"},
       {{"--feed-name", "/a/b"}, "--feed-name wants /NAME"},
       // A Qt option's value is its own: "--open" after -platform is taken by it.

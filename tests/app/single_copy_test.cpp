@@ -125,7 +125,7 @@ TEST(SingleCopyTest, ASecondCopyEndsAtOnceWithoutAWordAndAKilledOneKeepsNoOneOut
   } asked[] = {
       {{"--help"}, 0, "usage: ordax-car"},
       {{"--bogus"}, 2, "ordax-car: unknown option --bogus\n\nusage: ordax-car"},
-      {{"--page", "Map"}, 2, "ordax-car: --page wants Stg, Recc, GPS, Log, Data or Reg"},
+      {{"--page", "Map"}, 2, "ordax-car: --page wants Stg, Recc, GPS, Log, Data, Reg or Big"},
   };
   for (const Asked& a : asked) {
     SCOPED_TRACE(a.args.front());

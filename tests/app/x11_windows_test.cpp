@@ -82,7 +82,8 @@ class CountingDialogs final : public WindowDialogs {
   void ShowError(std::string_view) override {}
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
   std::optional<std::string> ChooseFolder() override { return std::nullopt; }
-  std::optional<std::string> ChooseSaveFile(const std::string&, std::string_view) override {
+  std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
+                                            std::string_view) override {
     return std::nullopt;
   }
   bool AskYesCancel(std::string_view question) override {

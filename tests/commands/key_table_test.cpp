@@ -20,7 +20,7 @@ constexpr KeyModifiers kCtrlAlt = kModCtrl | kModAlt;
 constexpr KeyModifiers kAllMods = kModCtrl | kModAlt | kModShift;
 
 struct KeyCase {
-  int Page;  // KeyRow::kEveryPage: tried on all five pages
+  int Page;  // KeyRow::kEveryPage: tried on every page
   int Key;
   std::vector<KeyModifiers> Acting;
   std::vector<KeyModifiers> NotActing;
@@ -50,6 +50,11 @@ const std::vector<KeyCase>& Cases() {
       {KeyRow::kEveryPage, 'N', {kCtrlShift}, {kNone, kCtrl, kShift}, P("SpeedButtonNeutral")},
       {KeyRow::kEveryPage, 'W', {kNone, kShift, kCtrlAlt, kAllMods}, {}, P("SpeedButtonW")},
       {KeyRow::kEveryPage, 'Z', {kNone, kCtrl, kAllMods}, {}, P("SpeedButtonZ")},
+      {KeyRow::kEveryPage,
+       'B',
+       {kCtrl},
+       {kNone, kShift, kAlt, kCtrlShift, kCtrlAlt, kAllMods},
+       P("SpeedButtonNight")},
 
       // "Stg".
       {kPageStg, 'P', {kCtrl}, {kNone, kCtrlShift, kCtrlAlt}, D("PanelTrgMap")},
@@ -97,8 +102,9 @@ std::string Name(const KeyCase& c, KeyModifiers mods) {
 TEST(FormKeyDown, EveryRowActsWithItsModifiersOnlyAndOnlyOnItsPage) {
   for (const KeyCase& c : Cases()) {
     for (int page = 0; page < kPageCount; ++page) {
+      // The "Reg" and "Big" pages answer the "Stg" page's keys.
       const bool onPage = c.Page == KeyRow::kEveryPage || c.Page == page ||
-                          (c.Page == kPageStg && page == kPageReg);
+                          (c.Page == kPageStg && (page == kPageReg || page == kPageBig));
       for (KeyModifiers mods : c.Acting) {
         const auto got = FormKeyDown(page, c.Key, mods);
         if (onPage) {
@@ -106,7 +112,7 @@ TEST(FormKeyDown, EveryRowActsWithItsModifiersOnlyAndOnlyOnItsPage) {
           EXPECT_EQ(*got, c.Expected) << Name(c, mods) << " on " << page;
         } else if (got) {
           // The same key may have a row of its own on the other page.
-          EXPECT_TRUE(page == kPageStg || page == kPageRecc || page == kPageReg)
+          EXPECT_TRUE(page == kPageStg || page == kPageRecc || page == kPageReg || page == kPageBig)
               << Name(c, mods) << " on " << page;
           EXPECT_NE(*got, c.Expected) << Name(c, mods) << " on " << page;
         }
@@ -120,7 +126,7 @@ TEST(FormKeyDown, EveryRowActsWithItsModifiersOnlyAndOnlyOnItsPage) {
 
 TEST(FormKeyDown, KeysWithoutARowDoNothing) {
   for (int page = 0; page < kPageCount; ++page) {
-    for (int key : {int{'B'}, int{'G'}, int{'X'}, int{'0'}, int{'9'}, 0x6E /* keypad decimal */,
+    for (int key : {int{'J'}, int{'G'}, int{'X'}, int{'0'}, int{'9'}, 0x6E /* keypad decimal */,
                     0x6B /* keypad plus */}) {
       // The "Reg" page starts its zone with G and nudges it with the keypad's plus.
       if (page == kPageReg && (key == 'G' || key == 0x6B)) continue;
@@ -128,6 +134,10 @@ TEST(FormKeyDown, KeysWithoutARowDoNothing) {
         EXPECT_FALSE(FormKeyDown(page, key, mods).has_value()) << page << " " << key;
       }
     }
+  }
+  // Ctrl+B is the night switch's alone.
+  for (KeyModifiers mods : {kNone, kShift, kCtrlShift}) {
+    EXPECT_FALSE(FormKeyDown(kPageStg, 'B', mods).has_value()) << mods;
   }
   // The page keys of the "Stg" page that the "Recc" page has not.
   for (char key : {'T', 'A', 'D', 'E', 'I', 'L', 'R'}) {

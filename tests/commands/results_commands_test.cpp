@@ -17,14 +17,16 @@ class ScriptedPrompts final : public Confirmation, public SaveFileChooser {
     Asked.emplace_back(question);
     return Yes;
   }
-  std::optional<std::string> ChooseSaveFile(const std::string& folder, std::string_view) override {
+  std::optional<std::string> ChooseSaveFile(const std::string& folder, const std::string& name,
+                                            std::string_view) override {
     Folder = folder;
+    Name = name;
     return Chosen;
   }
   bool Yes = false;
   std::optional<std::string> Chosen;
   std::vector<std::string> Asked;
-  std::string Folder;
+  std::string Folder, Name;
 };
 
 // Two finished stages in the table and the second one's state, a "jrc" stage
@@ -68,10 +70,11 @@ TEST_F(ResultsCommandTest, ClearAsksAndOnlyAYesEmptiesTableAndFile) {
 }
 
 TEST_F(ResultsCommandTest, SaveExportsIntoTheChosenCsvFromTheDataFolder) {
-  EXPECT_FALSE(ButtonSsDatSaveClick(Ctx, prompts_));
+  EXPECT_FALSE(ButtonSsDatSaveClick(Ctx, prompts_, prompts_));
   EXPECT_EQ(prompts_.Folder, dir_.Path());
+  EXPECT_EQ(prompts_.Name.substr(0, 11), "ORDAXcarDat");  // the PC clock's minute after it
   prompts_.Chosen = dir_ / "day2";
-  EXPECT_TRUE(ButtonSsDatSaveClick(Ctx, prompts_));
+  EXPECT_TRUE(ButtonSsDatSaveClick(Ctx, prompts_, prompts_));
   EXPECT_EQ(test::CrLfLines(test::ReadBytes(dir_ / "day2.csv")).size(), 3u);
 }
 

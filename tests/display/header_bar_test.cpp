@@ -34,7 +34,7 @@ TEST_F(HeaderBarTest, NewFixWritesTheHeaderWithSignedHemisphereTexts) {
   EXPECT_EQ(Caption("LabelGpsSpd"), "63.46km/h");
   EXPECT_EQ(Caption("LabelGpsDir"), "271.2");
   EXPECT_EQ(Caption("LabelGpsADN"), "D");
-  EXPECT_EQ(Caption("LabelGpsElv"), "123m");  // no new altitude
+  EXPECT_EQ(Caption("LabelGpsElv"), "");  // no altitude yet
 
   // An invalid fix: the status in red, the figures still written.
   Fix(9, 5, 8);
@@ -45,6 +45,28 @@ TEST_F(HeaderBarTest, NewFixWritesTheHeaderWithSignedHemisphereTexts) {
   EXPECT_EQ(Caption("LabelGpsOkNg"), "- - - - - -");
   EXPECT_EQ(Color("LabelGpsOkNg"), kRed);
   EXPECT_EQ(Caption("LabelGpsIdo"), "N90.000000");
+}
+
+// Before the first sentence the receiver's figures are empty, not captions that
+// read as a position, a speed, a heading and an altitude.
+TEST_F(HeaderBarTest, BeforeTheFirstFixTheReceiverFiguresAreEmpty) {
+  const char* const figures[] = {"LabelGpsIdo", "LabelGpsKeido", "LabelGpsSpd", "LabelGpsElv",
+                                 "LabelGpsDir"};
+  for (const bool connected : {false, true}) {
+    s_.GpsConnected = connected;
+    Tick(kPageGps);
+    Tick(kPageStg);
+    for (const char* name : figures) EXPECT_EQ(Caption(name), "") << name << " " << connected;
+  }
+  s_.GpsAlt = 12.5L;
+  s_.GpsAltNew = true;
+  Fix(9, 0, 0);
+  s_.GpsLat = 35.5L;
+  s_.GpsNs = "N";
+  Tick(kPageGps);
+  EXPECT_EQ(Caption("LabelGpsIdo"), "N35.500000");
+  EXPECT_EQ(Caption("LabelGpsSpd"), "0.00km/h");
+  EXPECT_EQ(Caption("LabelGpsElv"), "12.5m");
 }
 
 // The offset in use, for the first seconds of each minute, on the GPS page only.

@@ -110,7 +110,7 @@ TEST_F(SettingsFileTest, LineRulesForFlagsFolderAndK) {
 // A data folder that is missing today (a USB stick not plugged in) leaves the
 // files in the program folder for the run, and stays in the settings for the
 // start that finds it again.
-TEST_F(SettingsFileTest, SavesElevenLinesAndKeepsAVanishedFolderForTheNextStart) {
+TEST_F(SettingsFileTest, SavesTwelveLinesAndKeepsAVanishedFolderForTheNextStart) {
   WriteSettings({"1", "115200", "0", "0", "1", "2", "1", dir_ / "vanished", "1.5"});
   ASSERT_TRUE(Load());
   EXPECT_EQ(folders_.DataFolder, dir_.Path());
@@ -124,14 +124,17 @@ TEST_F(SettingsFileTest, SavesElevenLinesAndKeepsAVanishedFolderForTheNextStart)
   std::string error;
   ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
   const std::vector<std::string> lines = test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarPrm.txt"));
-  std::vector<std::string> expected = {
-      "1", "115200", "1", "0", "12345.679", "7.062", "1", dir_ / "vanished/", "0.987654", "0", "0"};
+  std::vector<std::string> expected = {"1",         "115200", "1", "0",
+                                       "12345.679", "7.062",  "1", dir_ / "vanished/",
+                                       "0.987654",  "0",      "0", "0"};
   EXPECT_EQ(lines, expected);
   settings_.MtkGlonass = true;
   settings_.RegBeep = true;
+  settings_.Night = true;
   ASSERT_TRUE(SaveSettingsFile(folders_, settings_, state_, error)) << error;
   expected[9] = "1";
   expected[10] = "1";
+  expected[11] = "1";
   EXPECT_EQ(test::CrLfLines(test::ReadBytes(dir_ / "ORDAXcarPrm.txt")), expected);
 }
 
@@ -206,19 +209,48 @@ TEST_F(SettingsFileTest, LineElevenTurnsTheZoneBeepsOff) {
   }
 }
 
+// Line 12, the night colours: only "1" turns them on; the files of the
+// versions before it (nine, ten or eleven lines) keep their meaning and read as
+// day.
+TEST_F(SettingsFileTest, LineTwelveTurnsTheNightColoursOnAndOlderFilesReadAsDay) {
+  const std::vector<std::string> eleven = {"1", "115200", "0",   "1", "0", "0",
+                                           "1", "",       "1.0", "1", "0"};
+  struct Case {
+    std::size_t lines;
+    const char* line12;  // with 12 lines
+    bool night;
+  } cases[] = {{9, nullptr, false}, {10, nullptr, false}, {11, nullptr, false}, {12, "1", true},
+               {12, "0", false},    {12, "on", false},    {12, "", false},      {12, "1 ", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lines) + " " + (c.line12 ? c.line12 : "(none)"));
+    std::vector<std::string> lines(eleven.begin(),
+                                   eleven.begin() + static_cast<long>(std::min(c.lines, 11ul)));
+    if (c.line12) lines.emplace_back(c.line12);
+    WriteSettings(lines);
+    settings_ = Settings{};
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(settings_.Night, c.night);
+    // The older lines say what they said before.
+    EXPECT_EQ(settings_.MtkGlonass, c.lines >= 10);
+    EXPECT_EQ(settings_.RegBeep, c.lines < 11);
+  }
+}
+
 // A later version's file has more lines: the ones this one knows are taken.
 TEST_F(SettingsFileTest, LinesBeyondTheKnownOnesAreLeftAlone) {
-  WriteSettings({"3", "9600", "1", "0", "1", "2", "1", data_, "1.5", "1", "0", "night", ""});
+  WriteSettings({"3", "9600", "1", "0", "1", "2", "1", data_, "1.5", "1", "0", "1", "later", ""});
   ASSERT_TRUE(Load());
   EXPECT_EQ(settings_.EditPort, "3");
   EXPECT_EQ(folders_.DataFolder, data_);
   EXPECT_EQ(state_.MapK, 1.5L);
   EXPECT_TRUE(settings_.MtkGlonass);
   EXPECT_FALSE(settings_.RegBeep);
-  EXPECT_EQ(SettingsLines().size(), 11u);
+  EXPECT_TRUE(settings_.Night);
+  EXPECT_EQ(SettingsLines().size(), 12u);
   EXPECT_EQ(SettingsLineIndex("MapK"), 8u);
   EXPECT_EQ(SettingsLineIndex("RegBeep"), 10u);
-  EXPECT_EQ(SettingsLineIndex("Night"), std::nullopt);
+  EXPECT_EQ(SettingsLineIndex("Night"), 11u);
+  EXPECT_EQ(SettingsLineIndex("later"), std::nullopt);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST(ParseActionLine, RejectsBadTimesCommandsFieldsAndValues) {
       {"10:00:00 dir + -", "one argument"},
       {"10:00:00 simulate", "simulate wants"},
       {"10:00:00 simulate yes", "simulate wants"},
-      {"10:00:00 page", "page wants Stg, Recc, GPS, Log, Data or Reg"},
+      {"10:00:00 page", "page wants Stg, Recc, GPS, Log, Data, Reg or Big"},
       {"10:00:00 page stg", "page wants"},
       {"10:00:00 page Log Data", "one argument"},
       {"10:00:00 headup", "headup wants on or off"},

@@ -178,16 +178,20 @@ class ScriptedDialogs final : public Confirmation, public SaveFileChooser {
     Asked = std::string(question);
     return Yes;
   }
-  std::optional<std::string> ChooseSaveFile(const std::string& folder,
+  std::optional<std::string> ChooseSaveFile(const std::string& folder, const std::string& name,
                                             std::string_view filter) override {
     Folder = folder;
+    Name = name;
     Filter = std::string(filter);
     return Chosen;
   }
   bool Yes = false;
   std::optional<std::string> Chosen;
-  std::string Asked, Folder, Filter;
+  std::string Asked, Folder, Name, Filter;
 };
+
+// 18 May 2024, 09:31:40 on the PC clock.
+const Timestamp kSaveTime = EncodeDateTime({2024, 5, 18, 9, 31, 40, 0});
 
 TEST(ResultsButtons, ClearAsksFirstAndLeavesTheHeadingLine) {
   test::ScratchFolder dir;
@@ -211,20 +215,64 @@ TEST(ResultsButtons, SaveWritesTheTableAsCsvUnderTheChosenName) {
   test::RecordingSink sink;
   ScriptedDialogs dialogs;
   ResultsTable t = TableWithTimes({"1:00.0"});
-  EXPECT_FALSE(ButtonSsDatSaveClick(t, dir.Path(), dialogs, sink));
+  EXPECT_FALSE(ButtonSsDatSaveClick(t, dir.Path(), kSaveTime, dialogs, dialogs, sink));
   EXPECT_EQ(dialogs.Folder, dir.Path());
   EXPECT_EQ(dialogs.Filter, "CSVファイル|*.csv");
   EXPECT_TRUE(test::FileNames(dir.Path()).empty());
 
   dialogs.Chosen = dir / "day1.txt";
-  EXPECT_TRUE(ButtonSsDatSaveClick(t, dir.Path(), dialogs, sink));
+  EXPECT_TRUE(ButtonSsDatSaveClick(t, dir.Path(), kSaveTime, dialogs, dialogs, sink));
   EXPECT_EQ(test::ReadBytes(dir / "day1.csv"),
             "No.,Time,Total,Dist,AVE,MAX,Note\r\n1,1:00.0,,,,,\r\n");
 
   dialogs.Chosen = dir / "gone/day1";
-  EXPECT_FALSE(ButtonSsDatSaveClick(t, dir.Path(), dialogs, sink));
+  EXPECT_FALSE(ButtonSsDatSaveClick(t, dir.Path(), kSaveTime, dialogs, dialogs, sink));
   ASSERT_EQ(sink.Errors.size(), 1u);
   EXPECT_NE(sink.Errors[0].find("No such file or directory"), std::string::npos);
+}
+
+// One touch on OK stores the day's results under the proposed name, the minute
+// of the PC clock, or the next minute whose name is free.
+TEST(ResultsButtons, SaveProposesTheDaysResultsByTheMinuteAndOkStoresThem) {
+  test::ScratchFolder dir;
+  test::RecordingSink sink;
+  ScriptedDialogs dialogs;
+  ResultsTable t = TableWithTimes({"1:00.0"});
+  EXPECT_FALSE(ButtonSsDatSaveClick(t, dir.Path(), kSaveTime, dialogs, dialogs, sink));
+  EXPECT_EQ(dialogs.Name, "ORDAXcarDat202405180931.csv");
+
+  dialogs.Chosen = dir / dialogs.Name;  // OK on what was proposed
+  EXPECT_TRUE(ButtonSsDatSaveClick(t, dir.Path(), kSaveTime, dialogs, dialogs, sink));
+  EXPECT_EQ(test::ReadBytes(dir / "ORDAXcarDat202405180931.csv"),
+            "No.,Time,Total,Dist,AVE,MAX,Note\r\n1,1:00.0,,,,,\r\n");
+  // Saved once this minute: the next proposal is a name no file has.
+  dialogs.Chosen.reset();
+  ButtonSsDatSaveClick(t, dir.Path(), kSaveTime, dialogs, dialogs, sink);
+  EXPECT_EQ(dialogs.Name, "ORDAXcarDat202405180932.csv");
+  EXPECT_TRUE(sink.Errors.empty());
+}
+
+// The chooser asks about the name it shows; a file that only ".csv" put on
+// that name reaches is not replaced without a question.
+TEST(ResultsButtons, SaveAsksBeforeReplacingAFileTheChosenNameDidNotShow) {
+  test::ScratchFolder dir;
+  test::RecordingSink sink;
+  ScriptedDialogs dialogs;
+  ResultsTable t = TableWithTimes({"1:00.0"});
+  test::WriteBytes(dir / "day1.csv", "kept");
+  dialogs.Chosen = dir / "day1";
+  EXPECT_FALSE(ButtonSsDatSaveClick(t, dir.Path(), kSaveTime, dialogs, dialogs, sink));
+  EXPECT_EQ(dialogs.Asked, "day1.csv はすでにあります。置き換えますか?");
+  EXPECT_EQ(test::ReadBytes(dir / "day1.csv"), "kept");
+
+  dialogs.Yes = true;
+  EXPECT_TRUE(ButtonSsDatSaveClick(t, dir.Path(), kSaveTime, dialogs, dialogs, sink));
+  EXPECT_NE(test::ReadBytes(dir / "day1.csv"), "kept");
+  // A name the chooser showed whole was its question already.
+  dialogs.Asked.clear();
+  dialogs.Chosen = dir / "day1.csv";
+  EXPECT_TRUE(ButtonSsDatSaveClick(t, dir.Path(), kSaveTime, dialogs, dialogs, sink));
+  EXPECT_EQ(dialogs.Asked, "");
 }
 
 }  // namespace

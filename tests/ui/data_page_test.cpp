@@ -51,6 +51,9 @@ TEST_F(DataPageTest, TheGridShowsTheTableAndClrClearsItOnlyAfterYes) {
   dialogs_.saveFile = dir_.File("results");
   Click("ButtonSsDatSave");
   EXPECT_EQ(dialogs_.saveFolders, std::vector<std::string>{dir_.Path()});
+  ASSERT_EQ(dialogs_.saveNames.size(), 1u);
+  EXPECT_TRUE(dialogs_.saveNames[0].starts_with("ORDAXcarDat")) << dialogs_.saveNames[0];
+  EXPECT_TRUE(dialogs_.saveNames[0].ends_with(".csv")) << dialogs_.saveNames[0];
   EXPECT_TRUE(std::filesystem::exists(dir_.File("results.csv")));
 }
 

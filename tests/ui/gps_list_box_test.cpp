@@ -72,6 +72,13 @@ TEST(GpsListBox, KeptRowsPaintTheVeryPixelsOfTheListsOwnDelegate) {
     }
     EXPECT_EQ(keptBox.Rows(), plainBox.Rows());
     EXPECT_EQ(keptBox.Rows().front(), Line(11));
+    // In other colours (the night's): pictures in those, none of the day's.
+    QPalette dark = kept->palette();
+    dark.setColor(QPalette::Base, QColor(0x1A, 0x1A, 0x1A));
+    dark.setColor(QPalette::Text, QColor(0x9E, 0x9E, 0x9E));
+    plain->setPalette(dark);
+    kept->setPalette(dark);
+    ASSERT_EQ(Render(*kept, format), Render(*plain, format));
     // Disabled, in the disabled colours: pictures of their own.
     plain->setEnabled(false);
     kept->setEnabled(false);

@@ -16,8 +16,10 @@ class ScriptedDialogs final : public WindowDialogs {
   void ShowError(std::string_view text) override { errors.emplace_back(text); }
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
   std::optional<std::string> ChooseFolder() override { return folder; }
-  std::optional<std::string> ChooseSaveFile(const std::string& in, std::string_view) override {
+  std::optional<std::string> ChooseSaveFile(const std::string& in, const std::string& name,
+                                            std::string_view) override {
     saveFolders.push_back(in);
+    saveNames.push_back(name);
     return saveFile;
   }
   bool AskYesCancel(std::string_view question) override {
@@ -29,7 +31,7 @@ class ScriptedDialogs final : public WindowDialogs {
   std::optional<std::string> folder;
   std::optional<std::string> saveFile;
   bool yes = false;
-  std::vector<std::string> errors, notices, questions, saveFolders, opened;
+  std::vector<std::string> errors, notices, questions, saveFolders, saveNames, opened;
 };
 
 }  // namespace ordax::test

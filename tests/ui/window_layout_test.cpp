@@ -155,12 +155,12 @@ TEST_F(WindowLayoutTest, PagesCaptionsFontsAndTheStartPage) {
   EXPECT_EQ(window_->windowTitle(), "ORDAX for RALLY CAR Ver1.10");
   QTabWidget* pages = window_->PageControl1();
   EXPECT_EQ(pages->tabPosition(), QTabWidget::East);
-  // The Reg page comes last, so that the others keep their places.
-  const char* captions[] = {"Stg", "Recc", "GPS", "Log", "Data", "Reg"};
-  const char* names[] = {"TabSheetRecc", "TabSheetSS",   "TabSheetGps",
-                         "TabSheetLog",  "TabSheetData", "TabSheetReg"};
-  ASSERT_EQ(pages->count(), 6);
-  for (int k = 0; k < 6; ++k) {
+  // The Reg and Big pages come last, so that the others keep their places.
+  const char* captions[] = {"Stg", "Recc", "GPS", "Log", "Data", "Reg", "Big"};
+  const char* names[] = {"TabSheetRecc", "TabSheetSS",  "TabSheetGps", "TabSheetLog",
+                         "TabSheetData", "TabSheetReg", "TabSheetBig"};
+  ASSERT_EQ(pages->count(), 7);
+  for (int k = 0; k < 7; ++k) {
     EXPECT_EQ(pages->tabText(k), captions[k]);
     EXPECT_EQ(pages->widget(k)->objectName(), names[k]);
   }

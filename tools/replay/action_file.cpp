@@ -293,7 +293,7 @@ bool ParseActionLine(std::string_view line, int64_t& msOfDay, Action& out, std::
     const std::string_view arg = NextWord(rest);
     const std::optional<int> index = PageIndexOfCaption(arg);
     if (!index) {
-      error = "page wants Stg, Recc, GPS, Log, Data or Reg, got " + QuotedText(arg);
+      error = "page wants Stg, Recc, GPS, Log, Data, Reg or Big, got " + QuotedText(arg);
       return false;
     }
     if (!rest.empty()) {

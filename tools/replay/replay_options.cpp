@@ -88,7 +88,7 @@ the previous action's is on the next day. Commands:
   simulate on, simulate off         the Simulate check box
   set Field=value                   any scalar rally-state field, e.g.
                                     set SsPhase=2, set SsStartTime=36000
-  page Stg|Recc|GPS|Log|Data|Reg    selects a page, leaving the old one first
+  page Stg|Recc|GPS|Log|Data|Reg|Big selects a page, leaving the old one first
                                     (the Log page's take-over of the memo)
   headup on|off                     PanelHeadUp lowered (heading-up) or raised
   show                              with --panels, prints the controls now
