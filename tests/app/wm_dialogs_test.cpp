@@ -159,7 +159,8 @@ class WmDialogsTest : public ::testing::Test {
     void ShowError(std::string_view) override {}
     void ShowNotice(const std::string&) override {}
     std::optional<std::string> ChooseFolder() override { return std::nullopt; }
-    std::optional<std::string> ChooseSaveFile(const std::string&, std::string_view) override {
+    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
+                                              std::string_view) override {
       return std::nullopt;
     }
     bool AskYesCancel(std::string_view) override { return false; }
