@@ -11,26 +11,13 @@
 #include "e2e/private_display.h"
 #include "gps/qt_pump.h"
 #include "support/scratch_folder.h"
-#include "ui/window_dialogs.h"
+#include "ui/scripted_dialogs.h"
 #include "x11_client.h"
 
 namespace ordax::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-class SilentDialogs final : public WindowDialogs {
- public:
-  void ShowError(std::string_view) override {}
-  void ShowNotice(const std::string&) override {}
-  std::optional<std::string> ChooseFolder() override { return std::nullopt; }
-  std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
-                                            std::string_view) override {
-    return std::nullopt;
-  }
-  bool AskYesCancel(std::string_view) override { return false; }
-  void OpenUrl(const std::string&) override {}
-};
 
 class FrontTest : public ::testing::Test {
  protected:
@@ -65,7 +52,7 @@ class FrontTest : public ::testing::Test {
 
   ScratchFolder dir_;
   ManualClock clock_{EncodeDateTime({2024, 5, 18, 9, 0, 0, 0}), -540};
-  SilentDialogs dialogs_;
+  ScriptedDialogs dialogs_;  // answers nothing, shows nothing
   NoFeed feed_;
   std::unique_ptr<X11Client> other_;
   std::unique_ptr<CarShell> shell_;

@@ -26,8 +26,8 @@
 #include "ui/form_main.h"
 #include "ui/keypad_dialog.h"
 #include "ui/keypad_host.h"
+#include "ui/scripted_dialogs.h"
 #include "ui/trip_dlg.h"
-#include "ui/window_dialogs.h"
 #include "x11_client.h"
 
 namespace ordax::test {
@@ -154,22 +154,9 @@ class WmDialogsTest : public ::testing::Test {
     EXPECT_GT(StackingPlace(Id(&window_->Trip())), StackingPlace(Id(window_.get())));
   }
 
-  class Silent final : public WindowDialogs {
-   public:
-    void ShowError(std::string_view) override {}
-    void ShowNotice(const std::string&) override {}
-    std::optional<std::string> ChooseFolder() override { return std::nullopt; }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
-                                              std::string_view) override {
-      return std::nullopt;
-    }
-    bool AskYesCancel(std::string_view) override { return false; }
-    void OpenUrl(const std::string&) override {}
-  };
-
   ScratchFolder dir_;
   ManualClock clock_{EncodeDateTime({2024, 5, 18, 9, 0, 0, 0}), -540};
-  Silent silent_;
+  ScriptedDialogs silent_;  // answers nothing, shows nothing
   std::unique_ptr<X11Client> x_;
   std::unique_ptr<TripSession> session_;
   std::unique_ptr<FormMain> window_;

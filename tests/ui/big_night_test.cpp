@@ -18,19 +18,8 @@
 namespace ordax::test {
 namespace {
 
-class BigNightTest : public WindowFixture {
+class BigNightTest : public ConnectedWindowFixture {
  protected:
-  void SetUp() override {
-    WindowFixture::SetUp();
-    const FixGuard guard(session_->State());
-    session_->State().TimeZoneBias = 0;
-    session_->State().GpsConnected = true;
-  }
-  void FixAndTick(double t, double knots = 40) {
-    clock_.Set(EncodeDate(2011, 5, 20) + t / 86400);
-    session_->ProcessSentence(testing::Rmc(t, 35.5L, 136.25L, knots, 90));
-    window_->TimerCycleTimer();
-  }
   // The brightest channel of any pixel of `image`.
   static int Brightest(const QImage& image) {
     int top = 0;

@@ -67,7 +67,7 @@ TEST_F(MessageBoxTest, MessagesScaleWithTheLayoutAndTheirButtonsAreAtLeastAKey) 
   for (std::size_t m = 0; m < messages.size(); ++m) {
     int lastHeight = 0;
     for (const QSize screen : {QSize(800, 480), QSize(1024, 600), QSize(1920, 1080)}) {
-      SCOPED_TRACE(testing::Message()
+      SCOPED_TRACE(::testing::Message()
                    << "message " << m << " at " << screen.width() << "x" << screen.height());
       window_->resize(screen);
       const double scale = window_->Scale();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../gps/qt_pump.h"
+#include "engine/engine_fixture.h"
 #include "platform/clock.h"
 #include "scripted_dialogs.h"
 #include "session/trip_session.h"
@@ -61,6 +62,23 @@ class WindowFixture : public ::testing::Test {
   ScriptedDialogs dialogs_;
   std::unique_ptr<TripSession> session_;
   std::unique_ptr<FormMain> window_;
+};
+
+// The window with a receiver connected, in a zone of UTC, driven fix by fix.
+class ConnectedWindowFixture : public WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    const FixGuard guard(session_->State());
+    session_->State().TimeZoneBias = 0;
+    session_->State().GpsConnected = true;
+  }
+  // A fix at local time `t` seconds of day, then one tick.
+  void FixAndTick(double t, double knots = 40, long double lat = 35.5L) {
+    clock_.Set(EncodeDate(2011, 5, 20) + t / 86400);
+    session_->ProcessSentence(testing::Rmc(t, lat, 136.25L, knots, 90));
+    window_->TimerCycleTimer();
+  }
 };
 
 }  // namespace ordax::test

@@ -22,20 +22,8 @@
 namespace ordax::test {
 namespace {
 
-class WindowTickTest : public WindowFixture {
+class WindowTickTest : public ConnectedWindowFixture {
  protected:
-  void SetUp() override {
-    WindowFixture::SetUp();
-    const FixGuard guard(session_->State());
-    session_->State().TimeZoneBias = 0;
-    session_->State().GpsConnected = true;
-  }
-  // A fix at local time `t` seconds of day, then one tick.
-  void FixAndTick(double t, double knots = 40, long double lat = 35.5L) {
-    clock_.Set(EncodeDate(2011, 5, 20) + t / 86400);
-    session_->ProcessSentence(testing::Rmc(t, lat, 136.25L, knots, 90));
-    window_->TimerCycleTimer();
-  }
   QColor FontColor(const char* name) const {
     return Find(name)->palette().color(QPalette::WindowText);
   }
