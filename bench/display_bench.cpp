@@ -10,42 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "counted_new.h"
 #include "display/pages.h"
 #include "session/trip_session.h"
-
-namespace {
-
-// Counted by the replaced global operator new below.
-std::atomic<uint64_t> gAllocations{0};
-
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace ordax {
 namespace {
@@ -157,11 +127,11 @@ void TickNewFix(benchmark::State& st, int page) {
   uint64_t ticks = 0;
   for (auto _ : st) {
     rig.NewFix();
-    const uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    const uint64_t before = bench::Allocations();
     const auto start = std::chrono::steady_clock::now();
     rig.session.TimerCycleTimer(page);
     const auto end = std::chrono::steady_clock::now();
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::Allocations() - before;
     ++ticks;
     const double d = std::chrono::duration<double>(end - start).count();
     st.SetIterationTime(d);

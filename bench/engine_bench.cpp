@@ -6,50 +6,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "counted_new.h"
 #include "engine/requests.h"
 #include "engine_rig.h"
-
-namespace {
-
-// Counted by the replaced global operator new below; a benchmark binary is the
-// one place where a process-wide counter is the point.
-std::atomic<uint64_t> gAllocations{0};
-
-}  // namespace
-
-// Out of line, all of them: inlined, malloc() and free() show through at the
-// call sites and GCC's -Wmismatched-new-delete takes them for a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace ordax {
 namespace {
@@ -138,7 +105,7 @@ void RunDay(benchmark::State& st, bool record, std::size_t eventEvery, bool gn =
     st.PauseTiming();
     auto rig = std::make_unique<EngineRig>(record);
     for (std::size_t i = 0; i < kWarmUpSentences; ++i) rig->Feed(day.lines[i], day.now[i]);
-    const uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    const uint64_t before = bench::Allocations();
     st.ResumeTiming();
     for (std::size_t i = kWarmUpSentences; i < n; ++i) {
       if (eventEvery != 0 && i % (2 * eventEvery) == 0) {
@@ -150,7 +117,7 @@ void RunDay(benchmark::State& st, bool record, std::size_t eventEvery, bool gn =
       rig->Feed(day.lines[i], day.now[i]);
     }
     st.PauseTiming();
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::Allocations() - before;
     benchmark::DoNotOptimize(rig->state.TotalTrip1);
     if (record && rig->state.PathCount != PathBuffers::kSize) st.SkipWithError("path not full");
     rig.reset();
