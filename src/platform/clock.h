@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 #include "platform/timestamp.h"
@@ -39,6 +41,12 @@ class SystemClock final : public Clock {
 
  private:
   std::optional<int> fixedBias_;
+  // The local calendar of the last whole second read: the display reads the
+  // clock twenty times a second, and the zone's rules change only on whole
+  // seconds.
+  std::mutex secondLock_;
+  std::optional<std::time_t> second_;
+  std::tm secondTm_{};
 };
 
 // The bias of the machine's time zone in force at a moment (seconds since

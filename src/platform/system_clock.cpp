@@ -68,11 +68,18 @@ Timestamp SystemClock::Now() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   tm t{};
-  if (fixedBias_) {
-    const time_t local = ts.tv_sec - static_cast<time_t>(*fixedBias_) * 60;
-    gmtime_r(&local, &t);
-  } else {
-    localtime_r(&ts.tv_sec, &t);
+  {
+    std::lock_guard guard(secondLock_);
+    if (second_ != ts.tv_sec) {
+      if (fixedBias_) {
+        const time_t local = ts.tv_sec - static_cast<time_t>(*fixedBias_) * 60;
+        gmtime_r(&local, &secondTm_);
+      } else {
+        localtime_r(&ts.tv_sec, &secondTm_);
+      }
+      second_ = ts.tv_sec;
+    }
+    t = secondTm_;
   }
   return EncodeDateTime(FromTm(t, ts.tv_nsec));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -76,6 +77,33 @@ TEST(SystemClock, AFixedBiasHoldsAllYearAndGivesTheLocalTimeOfIt) {
   const double utc = (now - 25569) * 86400 - 7200;
   EXPECT_GE(utc, before - 0.5);
   EXPECT_LE(utc, after);
+}
+
+// Read up to a change of second, in a zone and with a fixed bias: every reading
+// lies between the system's time before and after it, the second included.
+TEST(SystemClock, ReadingsFollowTheSecondsAsTheyGoBy) {
+  const ZoneScope zone("JST-9");
+  SystemClock zoned, fixed(-120);
+  const struct {
+    SystemClock& clock;
+    double offsetSeconds;
+  } clocks[] = {{zoned, 9 * 3600.0}, {fixed, 2 * 3600.0}};
+  for (const auto& c : clocks) {
+    const time_t first = ::time(nullptr);
+    for (int k = 0; k < 300; ++k) {
+      timespec a{}, b{};
+      ::clock_gettime(CLOCK_REALTIME, &a);
+      const Timestamp now = c.clock.Now();
+      ::clock_gettime(CLOCK_REALTIME, &b);
+      const double utc = (now - 25569) * 86400 - c.offsetSeconds;
+      ASSERT_GE(utc, static_cast<double>(a.tv_sec) + static_cast<double>(a.tv_nsec) * 1e-9 - 0.001)
+          << k;
+      ASSERT_LE(utc, static_cast<double>(b.tv_sec) + static_cast<double>(b.tv_nsec) * 1e-9 + 0.001)
+          << k;
+      if (a.tv_sec > first) break;  // read once in the next second
+      ::usleep(10000);
+    }
+  }
 }
 
 }  // namespace
