@@ -11,11 +11,15 @@
 
 namespace ordax {
 
-// The receive thread: reads the port with a 100 ms time-out and feeds the receive
-// path. A read that fails means the device has gone (unplugged, hung up): the
-// thread says so once through `gone` and reads no more, waiting to be stopped,
-// so an unplugged receiver costs nothing and the thread still stops at once.
-// A tap, when given, sees every byte read before the receive path does.
+// The receive thread: reads the port and feeds the receive path. It sleeps until
+// bytes come: an Interruptible port is read without a time-out and woken by
+// RequestStop, any other with a 100 ms time-out to look at the stop token. A
+// read that fails means the device has gone (unplugged, hung up): the thread
+// says so once through `gone` and reads no more, waiting to be stopped, so an
+// unplugged receiver costs nothing and the thread still stops at once. A tap,
+// when given, sees every byte read before the receive path does.
+//
+// The port must stay open until the thread is joined.
 class TComRxThred {
  public:
   static constexpr std::chrono::milliseconds kReadTimeout{100};
@@ -27,6 +31,7 @@ class TComRxThred {
   ~TComRxThred() { Join(); }
 
   void Start();
+  // Asks the thread to stop and wakes its read; returns at once.
   void RequestStop();
   // True once a read has failed.
   bool DeviceGone() const { return deviceGone_.load(std::memory_order_acquire); }

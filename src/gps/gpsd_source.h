@@ -57,6 +57,8 @@ class GpsdSource final : public ByteStream {
                   std::chrono::milliseconds timeout) override;
   // Sends nothing: commands are not for a receiver behind gpsd.
   std::size_t Write(const char*, std::size_t, std::chrono::milliseconds) override { return 0; }
+  bool Interruptible() const override { return tcp_.Interruptible(); }
+  void Interrupt() override { tcp_.Interrupt(); }
 
  private:
   TcpStream tcp_;

@@ -101,6 +101,7 @@ bool SerialPort::Open(const std::string& device, long baud) {
   ioctl(fd, TIOCMBIS, &lines);
   tcflush(fd, TCIOFLUSH);
   fd_ = fd;
+  wake_.Open();
   return true;
 }
 
@@ -109,17 +110,24 @@ void SerialPort::Close() {
   ioctl(fd_, TIOCNXCL);
   ::close(fd_);
   fd_ = -1;
+  wake_.Close();
 }
 
 SerialPort::ReadStatus SerialPort::Read(char* buffer, std::size_t capacity, std::size_t& got,
                                         std::chrono::milliseconds timeout) {
   got = 0;
   if (fd_ < 0) return ReadStatus::Error;
-  pollfd p{fd_, POLLIN, 0};
-  const int ready = ::poll(&p, 1, static_cast<int>(timeout.count()));
-  if (ready < 0) return errno == EINTR ? ReadStatus::Timeout : ReadStatus::Error;
-  if (ready == 0) return ReadStatus::Timeout;
-  if (p.revents & POLLIN) {
+  short events = 0;
+  switch (wake_.WaitReadable(fd_, timeout, events)) {
+    case ReadWake::Result::Ready:
+      break;
+    case ReadWake::Result::Woken:
+    case ReadWake::Result::Timeout:
+      return ReadStatus::Timeout;
+    case ReadWake::Result::Failed:
+      return ReadStatus::Error;
+  }
+  if (events & POLLIN) {
     const ssize_t n = ::read(fd_, buffer, capacity);
     if (n > 0) {
       got = static_cast<std::size_t>(n);

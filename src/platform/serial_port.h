@@ -5,16 +5,19 @@
 #include <string>
 
 #include "platform/byte_stream.h"
+#include "platform/read_wake.h"
 
 namespace ordax {
 
 // One serial device opened the way the receiver link needs it: exclusive, raw 8N1,
-// XON/XOFF both ways, DTR and RTS raised, pending data purged. Reads and writes are
-// bounded by a time-out so that a worker thread never blocks for long; a device
-// that goes away (USB unplugged, pty master closed) reports Error instead of data.
+// XON/XOFF both ways, DTR and RTS raised, pending data purged. Writes are bounded
+// by a time-out; a read waits for its time-out, or without one until Interrupt,
+// which any thread may call while the port is open. A device that goes away
+// (USB unplugged, pty master closed) reports Error instead of data.
 //
 // Read is meant for one thread and Write for whichever thread holds the caller's
-// send lock; Open and Close happen while no other thread uses the port.
+// send lock; Open and Close happen while no other thread uses the port (the
+// reading thread is stopped first).
 class SerialPort final : public ByteStream {
  public:
   SerialPort() = default;
@@ -33,13 +36,16 @@ class SerialPort final : public ByteStream {
   // The descriptor, or -1 while closed.
   int Handle() const { return fd_; }
 
-  // Waits up to `timeout` for input and reads what is there, at most `capacity`
-  // bytes, into `buffer`; `got` is the number read.
+  // Waits up to `timeout` (kNoTimeout: until Interrupt) for input and reads what
+  // is there, at most `capacity` bytes, into `buffer`; `got` is the number read.
   ReadStatus Read(char* buffer, std::size_t capacity, std::size_t& got,
                   std::chrono::milliseconds timeout) override;
   // Writes the block within `timeout` in all; returns the number of bytes written.
   std::size_t Write(const char* data, std::size_t length,
                     std::chrono::milliseconds timeout) override;
+  // True while open, unless the wake could not be made (then reads are timed).
+  bool Interruptible() const override { return wake_.IsOpen(); }
+  void Interrupt() override { wake_.Signal(); }
 
   // Probes whether `device` opens for reading and writing; it is closed again at
   // once. A device that does not open is named on stderr with the reason.
@@ -50,6 +56,7 @@ class SerialPort final : public ByteStream {
 
  private:
   int fd_ = -1;
+  ReadWake wake_;  // made with the port, closed with it
 };
 
 }  // namespace ordax

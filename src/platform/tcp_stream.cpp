@@ -109,22 +109,31 @@ bool TcpStream::Connect(const NetAddress& address, std::chrono::milliseconds tim
     fd_ = ConnectOne(*ai, deadline);
   }
   ::freeaddrinfo(found);
-  return fd_ >= 0;
+  if (fd_ < 0) return false;
+  wake_.Open();
+  return true;
 }
 
 void TcpStream::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  wake_.Close();
 }
 
 ByteStream::ReadStatus TcpStream::Read(char* buffer, std::size_t capacity, std::size_t& got,
                                        std::chrono::milliseconds timeout) {
   got = 0;
   if (fd_ < 0) return ReadStatus::Error;
-  pollfd p{fd_, POLLIN, 0};
-  const int ready = ::poll(&p, 1, static_cast<int>(timeout.count()));
-  if (ready < 0) return errno == EINTR ? ReadStatus::Timeout : ReadStatus::Error;
-  if (ready == 0) return ReadStatus::Timeout;
+  short events = 0;
+  switch (wake_.WaitReadable(fd_, timeout, events)) {
+    case ReadWake::Result::Ready:
+      break;
+    case ReadWake::Result::Woken:
+    case ReadWake::Result::Timeout:
+      return ReadStatus::Timeout;
+    case ReadWake::Result::Failed:
+      return ReadStatus::Error;
+  }
   const ssize_t n = ::recv(fd_, buffer, capacity, 0);
   if (n > 0) {
     got = static_cast<std::size_t>(n);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/byte_stream.h"
+#include "platform/read_wake.h"
 
 namespace ordax {
 
@@ -21,7 +22,9 @@ bool ParseNetAddress(std::string_view text, int defaultPort, NetAddress& out);
 // "HOST:PORT" again, with brackets around an IPv6 address.
 std::string NetAddressText(const NetAddress& address);
 
-// A TCP connection with reads and writes bounded in time.
+// A TCP connection with writes bounded in time and reads bounded in time or
+// ended by Interrupt (as SerialPort's are). Connect and Close happen while no
+// other thread uses it.
 class TcpStream final : public ByteStream {
  public:
   TcpStream() = default;
@@ -42,9 +45,12 @@ class TcpStream final : public ByteStream {
                   std::chrono::milliseconds timeout) override;
   std::size_t Write(const char* data, std::size_t length,
                     std::chrono::milliseconds timeout) override;
+  bool Interruptible() const override { return wake_.IsOpen(); }
+  void Interrupt() override { wake_.Signal(); }
 
  private:
   int fd_ = -1;
+  ReadWake wake_;  // made with the connection, closed with it
 };
 
 }  // namespace ordax
