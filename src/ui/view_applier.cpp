@@ -47,9 +47,7 @@ ControlView ViewOfWidget(const QWidget& widget) {
 void ApplyControlView(QWidget& widget, const ControlView& view, ControlView& shown, bool night) {
   if (view.Caption != shown.Caption) {
     const QString text = QString::fromStdString(view.Caption);
-    if (auto* panel = qobject_cast<PanelLabel*>(&widget)) {
-      panel->SetCaption(text);
-    } else if (auto* label = qobject_cast<QLabel*>(&widget)) {
+    if (auto* label = qobject_cast<QLabel*>(&widget)) {
       label->setText(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
       button->setText(text);

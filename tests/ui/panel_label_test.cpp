@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
-#include <QScreen>
-#include <QTest>
 #include <memory>
 
 #include "ui/design_style.h"
@@ -103,73 +100,6 @@ TEST(PanelLabel, PaintsTheVeryPixelsOfAQLabel) {
         kept.setFont(larger);
         plain.setFont(larger);
         ASSERT_EQ(Shot(kept), Shot(plain));
-      }
-    }
-  }
-}
-
-// What the window shows of `w`: on the offscreen platform, its pixels in the
-// window's backing store, which a repaint narrower than a changed caption
-// leaves stale.
-QImage Shown(QWidget& w) {
-  QApplication::sendPostedEvents();
-  QWidget& window = *w.window();
-  const QPoint at = w.mapTo(&window, QPoint(0, 0));
-  return window.screen()
-      ->grabWindow(window.winId(), at.x(), at.y(), w.width(), w.height())
-      .toImage()
-      .convertToFormat(QImage::Format_RGB32);
-}
-
-// Figures moving on as they do on a drive: one digit, a few, a wider or a
-// narrower text, a glyph for another at the same place, empty and back, clipped.
-TEST(PanelLabel, ACaptionSetAnewShowsTheVeryPixelsOfAQLabel) {
-  const Look looks[] = {
-      {FontFace::Tahoma, 37, true, Qt::AlignRight | Qt::AlignVCenter, Bevel::Lowered, {132, 49}},
-      {FontFace::Tahoma, 43, true, Qt::AlignHCenter | Qt::AlignVCenter, Bevel::Lowered, {209, 53}},
-      {FontFace::Tahoma, 19, false, Qt::AlignLeft | Qt::AlignVCenter, Bevel::None, {118, 23}},
-      {FontFace::Meiryo, 24, false, Qt::AlignLeft | Qt::AlignVCenter, Bevel::Lowered, {300, 41}},
-  };
-  const char* captions[] = {
-      "12.34",
-      "12.35",
-      "12.36",
-      "13.09",
-      "9.99",
-      "10.00",
-      "-1:02:03.4",
-      "-1:02:04.4",
-      "",
-      "0.00",
-      "1.11",
-      "WW.WW",
-      "ij.ij",
-      "データ1",
-      "データ2",
-      "far too long a caption here",
-      "far too long a caption there",
-      "7",
-      "12.34",
-  };
-  for (const Look& look : looks) {
-    for (bool filled : {true, false}) {
-      QWidget window;
-      window.resize(look.size + QSize(20, 20));
-      PanelLabel kept(&window);
-      kept.move(10, 10);
-      Dress(kept, look, kYellow, filled);
-      window.show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-      QLabel plain;
-      Dress(plain, look, kYellow, filled);
-      for (const char* caption : captions) {
-        SCOPED_TRACE(std::string(caption) + " " + std::to_string(look.pixels) + "px " +
-                     std::to_string(look.align) + (filled ? " filled" : ""));
-        const QString text = QString::fromUtf8(caption);
-        kept.SetCaption(text);
-        plain.setText(text);
-        ASSERT_EQ(kept.text(), text);
-        ASSERT_EQ(Shown(kept), Shot(plain));
       }
     }
   }
