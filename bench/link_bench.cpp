@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -69,7 +70,7 @@ void BM_ReceivePath(benchmark::State& st) {
   std::string stream;
   for (int k = 0; k < 3000; ++k) stream += Epoch(k);
   Engine engine;
-  ReceivePath path(nullptr);
+  ReceivePath path;
   path.SetSentenceSink([&](std::string_view line) { engine.processor.ProcessSentence(line); });
   for (auto _ : st) {
     // In driver-sized reads, as the receive thread gets them.
@@ -105,8 +106,8 @@ struct PtyPair {
 };
 
 // From the write of a sentence's last byte to the end of its ProcessSentence,
-// through the real link: receive thread, the nine-line list watched as on the
-// GPS page (its notices read on this thread's event loop), then the sentence
+// through the real link: receive thread, the nine-line list read as on the GPS
+// page (by a 50 ms tick on this thread's event loop), then the sentence
 // processor.
 void BM_SentenceLatency(benchmark::State& st) {
   const int epochs = gLatencySeconds * 5;
@@ -121,11 +122,13 @@ void BM_SentenceLatency(benchmark::State& st) {
     std::vector<Clock::time_point> processed;
     written.reserve(epochs * 2);
     processed.reserve(epochs * 2);
-    link.SetLinesArrived([&] {
+    QTimer tick;
+    tick.callOnTimeout([&] {
+      if (link.GpsLines().Count() == shown) return;
       bool overflowed = false;
       benchmark::DoNotOptimize(link.GpsLines().Since(shown, overflowed));
     });
-    link.SetLinesWatched(true);
+    tick.start(50);
     link.SetSentenceSink([&](std::string_view line) {
       engine.processor.ProcessSentence(line);
       const auto now = Clock::now();

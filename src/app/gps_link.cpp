@@ -13,7 +13,6 @@ GpsLink::GpsLink(TripSession& session, FormMain& window, WindowDialogs& dialogs,
       link_(mainThread_, std::move(ports)),
       sequence_(session.State(), link_, *this) {
   link_.SetSentenceSink([this](std::string_view line) { session_.ProcessSentence(line); });
-  link_.SetLinesArrived([this] { ShowNewLines(); });
   mainThread_.SetMessageHandler([this](unsigned message) {
     sequence_.OnMessage(message);
     window_.ShowViews();
@@ -21,12 +20,18 @@ GpsLink::GpsLink(TripSession& session, FormMain& window, WindowDialogs& dialogs,
   window_.OnPress("ButtonGps", [this] { ButtonGpsClick(); });
   pageChanged_ = QObject::connect(&window_, &FormMain::pageChanged, &window_,
                                   [this](int page) { PageShown(page); });
+  // The lines join the tick's paint pass: the receive thread never wakes the
+  // main thread for them.
+  ticked_ = QObject::connect(&window_, &FormMain::ticked, &window_, [this] {
+    if (pageShown_ && link_.GpsLines().Count() != linesShown_) ShowNewLines();
+  });
   PageShown(session_.SelectedPage());
   window_.ShowViews();
 }
 
 GpsLink::~GpsLink() {
   QObject::disconnect(pageChanged_);
+  QObject::disconnect(ticked_);
   link_.ClosePort();
 }
 
@@ -35,10 +40,9 @@ void GpsLink::ButtonGpsClick() {
 }
 
 void GpsLink::PageShown(int page) {
-  const bool shown = page == kPageGps;
-  link_.SetLinesWatched(shown);
-  // Watched first: a line that comes meanwhile is told again, not lost.
-  if (shown) ShowNewLines();
+  pageShown_ = page == kPageGps;
+  // At once, not at the next tick; what comes meanwhile the tick shows.
+  if (pageShown_) ShowNewLines();
 }
 
 void GpsLink::ShowNewLines() {
@@ -80,7 +84,7 @@ void GpsLink::ShowConfirmation(const std::string& text) {
 // received lines, where the co-driver looks for the receiver.
 void GpsLink::ShowLinkLine(const std::string& line) {
   link_.GpsLines().Insert(line);
-  if (link_.Receiver().Watched()) ShowNewLines();
+  if (pageShown_) ShowNewLines();
 }
 
 void GpsLink::ShowSearchLine(const std::string& line) {

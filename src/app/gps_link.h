@@ -21,7 +21,8 @@ namespace ordax {
 // behind ButtonGps. Sentences go from the receive thread into the session's
 // sentence processor; the sequence's buttons go through the session's view,
 // which the window applies; the received lines reach ListBoxGpsText only while
-// the GPS page shows, the newest nine at once when it opens. Main thread.
+// the GPS page shows, at the window's tick, and the newest nine at once when it
+// opens. Main thread.
 class GpsLink final : public ConnectionView {
  public:
   GpsLink(TripSession& session, FormMain& window, WindowDialogs& dialogs, PortScan ports);
@@ -62,7 +63,9 @@ class GpsLink final : public ConnectionView {
   WindowDialogs& dialogs_;
   ViewSet::Id buttonGps_, buttonDataPath_, searchLine_, receiverKind_;
   uint64_t linesShown_ = 0;
+  bool pageShown_ = false;
   QMetaObject::Connection pageChanged_;
+  QMetaObject::Connection ticked_;
   // The link last: it closes before the rest goes, and what its threads queued
   // for the main thread goes with mainThread_ after it.
   QtMainThread mainThread_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -16,7 +17,8 @@ namespace ordax {
 // what came since it last looked, so the box takes one row per new line, and
 // for all of them when the page opens. Insert reuses the storage of the line it
 // drops, so the receive thread allocates nothing here once the list is full of
-// lines of their usual length.
+// lines of their usual length. Count() takes no lock: the main thread's tick
+// asks it whether anything came without ever holding up the receive thread.
 class GpsLineList {
  public:
   static constexpr std::size_t kMaxLines = 9;
@@ -29,13 +31,14 @@ class GpsLineList {
   // start), newest first, at most kMaxLines; `seen` moves on to now. More than
   // kMaxLines since then is told by `overflowed`: the older ones are gone.
   std::vector<std::string> Since(uint64_t& seen, bool& overflowed) const;
-  // How many lines were ever inserted.
-  uint64_t Count() const;
+  // How many lines were ever inserted; any thread, without waiting.
+  uint64_t Count() const { return count_.load(std::memory_order_acquire); }
 
  private:
   mutable std::mutex lock_;
   std::array<std::string, kMaxLines> ring_;
-  uint64_t count_ = 0;  // ring_[(count_ - 1) % kMaxLines] is the newest
+  // Written under lock_; ring_[(count_ - 1) % kMaxLines] is the newest.
+  std::atomic<uint64_t> count_{0};
 };
 
 }  // namespace ordax

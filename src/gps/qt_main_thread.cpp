@@ -8,10 +8,6 @@ void QtMainThread::SetMessageHandler(MessageHandler handler) {
   handler_ = std::move(handler);
 }
 
-void QtMainThread::Queue(std::function<void()> work) {
-  QMetaObject::invokeMethod(&context_, std::move(work), Qt::QueuedConnection);
-}
-
 void QtMainThread::Post(unsigned message) {
   QMetaObject::invokeMethod(
       &context_,

@@ -7,8 +7,8 @@
 
 namespace ordax {
 
-// MainThread over the Qt event loop of the thread that creates it: queued calls
-// into that loop. What is still queued when this goes is dropped.
+// MainThread over the Qt event loop of the thread that creates it: messages
+// queued into that loop. What is still queued when this goes is dropped.
 class QtMainThread final : public MainThread {
  public:
   using MessageHandler = std::function<void(unsigned message)>;
@@ -16,7 +16,6 @@ class QtMainThread final : public MainThread {
   // Where posted messages go; runs on the main thread.
   void SetMessageHandler(MessageHandler handler);
 
-  void Queue(std::function<void()> work) override;
   void Post(unsigned message) override;
 
  private:

@@ -19,21 +19,6 @@ void ReceivePath::SetRxPause(bool pause) {
   rxPause_.store(pause, std::memory_order_release);
 }
 
-void ReceivePath::SetWatched(bool watched) {
-  watched_.store(watched, std::memory_order_release);
-  if (watched) Notify();
-}
-
-void ReceivePath::Notify() {
-  if (!mainThread_ || !arrived_) return;
-  // One notice at a time: lines that come before it runs are in the list it reads.
-  if (noticeQueued_.exchange(true, std::memory_order_acq_rel)) return;
-  mainThread_->Queue([this] {
-    noticeQueued_.store(false, std::memory_order_release);
-    if (Watched()) arrived_();
-  });
-}
-
 void ReceivePath::Dispatch(std::string_view line) {
   if (line.substr(0, 5) == "$PMTK") {
     if (mtkSink_) mtkSink_(line);
@@ -44,7 +29,6 @@ void ReceivePath::Dispatch(std::string_view line) {
     std::lock_guard<std::mutex> guard(dispatchLock_);
     if (RxPause() || Held()) return;
     lines_.Insert(lastGpsLine_);
-    if (Watched()) Notify();
     if (sentenceSink_) sentenceSink_(lastGpsLine_);
   }
 }

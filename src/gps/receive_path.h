@@ -9,7 +9,6 @@
 
 #include "engine/line_assembler.h"
 #include "gps/gps_line_list.h"
-#include "gps/main_thread.h"
 
 namespace ordax {
 
@@ -19,10 +18,9 @@ namespace ordax {
 // in the raw-sentence list and then go to the sentence sink on this thread;
 // every other line is dropped.
 //
-// The main thread hears of new lines only while it watches the list (the GPS
-// page shows): one queued notice at a time, which the receive thread never
-// waits for, so the window can neither hold up a sentence nor be woken for
-// lines it does not show.
+// The main thread is never told of a line: while the GPS page shows, its tick
+// looks at the list's count, which each kept line moves on. So the window can
+// neither hold up a sentence nor be woken for one.
 //
 // While RxPause is raised every byte is discarded, and with it the line being
 // gathered, whose bytes are now lost. Raising the pause also waits for a line
@@ -31,16 +29,9 @@ namespace ordax {
 class ReceivePath {
  public:
   using LineSink = std::function<void(std::string_view line)>;
-  // Runs on the main thread once lines have come while watched.
-  using LinesArrived = std::function<void()>;
-
-  // `mainThread` may be null when nothing is watched.
-  explicit ReceivePath(MainThread* mainThread) : mainThread_(mainThread) {}
 
   void SetSentenceSink(LineSink sink) { sentenceSink_ = std::move(sink); }
   void SetMtkSink(LineSink sink) { mtkSink_ = std::move(sink); }
-  // Set before the receive thread runs.
-  void SetLinesArrived(LinesArrived arrived) { arrived_ = std::move(arrived); }
 
   void Receive(const char* bytes, std::size_t count);
   // The port was (re)opened: a line begun before is not continued.
@@ -53,11 +44,6 @@ class ReceivePath {
   void SetHeld(bool held) { held_.store(held, std::memory_order_release); }
   bool Held() const { return held_.load(std::memory_order_acquire); }
 
-  // Main thread: whether it hears of new lines. Turning it on when lines came
-  // meanwhile tells at once (queued), so what it missed is shown.
-  void SetWatched(bool watched);
-  bool Watched() const { return watched_.load(std::memory_order_acquire); }
-
   // The raw-sentence list; any thread.
   GpsLineList& Lines() { return lines_; }
   const GpsLineList& Lines() const { return lines_; }
@@ -68,20 +54,14 @@ class ReceivePath {
 
  private:
   void Dispatch(std::string_view line);
-  void Notify();
 
-  MainThread* mainThread_;
   LineSink sentenceSink_;
   LineSink mtkSink_;
-  LinesArrived arrived_;
   LineAssembler assembler_;
   std::string lastGpsLine_;
   GpsLineList lines_;
   std::atomic<bool> rxPause_{false};
   std::atomic<bool> held_{false};
-  std::atomic<bool> watched_{false};
-  // A notice is queued and has not run yet.
-  std::atomic<bool> noticeQueued_{false};
   std::mutex dispatchLock_;
 };
 

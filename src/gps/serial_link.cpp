@@ -10,8 +10,7 @@ SerialLink::SerialLink(MainThread& mainThread, PortScan scan)
       scan_(std::move(scan)),
       replies_(
           txQueue_, [this](std::string_view body) { return SendFrame(body); }, mainThread),
-      sniffer_(mainThread),
-      rx_(&mainThread) {
+      sniffer_(mainThread) {
   rx_.SetMtkSink([this](std::string_view line) { replies_.ParseMtkReply(line); });
 }
 

@@ -39,7 +39,6 @@ namespace ordax {
 class SerialLink {
  public:
   using SentenceSink = ReceivePath::LineSink;
-  using LinesArrived = ReceivePath::LinesArrived;
   using OpenObserver = std::function<void(const std::string& device, bool opened)>;
 
   static constexpr long kDefaultBps = 115200;
@@ -52,10 +51,8 @@ class SerialLink {
 
   // GNSS talkers' lines, on the receive thread (the app binds SentenceProcessor::ProcessSentence).
   void SetSentenceSink(SentenceSink sink) { rx_.SetSentenceSink(std::move(sink)); }
-  // New lines in Lines() while watched, told on the main thread (ReceivePath).
-  void SetLinesArrived(LinesArrived arrived) { rx_.SetLinesArrived(std::move(arrived)); }
-  void SetLinesWatched(bool watched) { rx_.SetWatched(watched); }
-  // The raw-sentence list of the GPS page.
+  // The raw-sentence list of the GPS page; its Count() moves on with every
+  // line kept.
   GpsLineList& GpsLines() { return rx_.Lines(); }
   // Told of every open attempt, on the calling thread; for diagnostics.
   void SetOpenObserver(OpenObserver observer) { openObserver_ = std::move(observer); }

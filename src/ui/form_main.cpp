@@ -228,6 +228,7 @@ void FormMain::RunTick() {
   session_.TimerCycleTimer(currentPage_);
   views_->Apply(false);
   if (currentPage_ == kPageData) results_->Sync();
+  emit ticked();
 }
 
 void FormMain::ShowViews() {

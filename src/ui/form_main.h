@@ -85,6 +85,9 @@ class FormMain final : public QWidget, public CycleTimer {
   void firstFramePainted();
   // After PageControl1 changed to `page`, its change handled.
   void pageChanged(int page);
+  // After each refresh tick, its views on the controls: what else the tick
+  // shows joins the same paint pass.
+  void ticked();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

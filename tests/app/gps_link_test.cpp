@@ -3,9 +3,14 @@
 // shows its sentences while the page shows, "close" ends the link.
 #include "app/gps_link.h"
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <thread>
 
 #include "gps/sim_process.h"
 #include "support/time_out.h"
@@ -103,6 +108,91 @@ TEST_F(GpsLinkTest, TheListFollowsTheLinesOnlyWhileTheGpsPageShows) {
   EXPECT_TRUE(std::equal(opened.begin(), opened.end() - moved, next.begin() + moved));
   gps_->ButtonGpsClick();
   EXPECT_TRUE(PumpUntil([&] { return !gps_->Link().IsOpen(); }, 5s));
+}
+
+// The route of a line to the list, lines written to a pty the link reads:
+// what the receive thread keeps reaches the rows at the next tick and never by
+// itself; hidden, the tick leaves the rows alone; opened, the page shows what
+// came at once; across the page's opening and closing no line is lost or
+// shown twice.
+TEST_F(GpsLinkTest, TheTickShowsTheLinesThatCameWhileThePageShowsEachOnce) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  grantpt(master);
+  unlockpt(master);
+  termios raw{};
+  tcgetattr(master, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(master, TCSANOW, &raw);
+  char slave[128] = {};
+  ptsname_r(master, slave, sizeof slave);
+  Open({slave});
+  ASSERT_TRUE(gps_->Link().OpenPort(slave, "115200"));
+  const GpsLineList& lines = gps_->Link().GpsLines();
+  // Written and kept by the receive thread, the main thread's loop not running.
+  auto keep = [&](int from, int to) {
+    std::string bytes;
+    for (int k = from; k <= to; ++k) bytes += "$GPGGA," + std::to_string(k) + "\r\n";
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    const auto deadline = std::chrono::steady_clock::now() + kTimeOut;
+    while (lines.Count() < static_cast<uint64_t>(to) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(lines.Count(), static_cast<uint64_t>(to));
+  };
+  // The newest first, `to` down to `from`, then blank rows.
+  auto rows = [](int to, int from) {
+    std::vector<std::string> r;
+    for (int k = to; k >= from && r.size() < GpsListBox::kRows; --k) {
+      r.push_back("$GPGGA," + std::to_string(k));
+    }
+    r.resize(GpsListBox::kRows);
+    return r;
+  };
+  auto tick = [&] {
+    window_->TimerCycleTimer();
+    window_->StopCycle();
+  };
+  ASSERT_EQ(session_->SelectedPage(), kPageGps);
+  window_->StopCycle();
+
+  keep(1, 3);
+  PumpFor(100ms);  // the event loop alone shows nothing
+  EXPECT_EQ(Rows(), rows(0, 1));
+  tick();
+  EXPECT_EQ(Rows(), rows(3, 1));
+  tick();
+  EXPECT_EQ(Rows(), rows(3, 1));
+
+  SelectPage(kPageStg);
+  keep(4, 6);
+  tick();
+  SelectPage(kPageGps);  // at once, before any tick
+  EXPECT_EQ(Rows(), rows(6, 1));
+  keep(7, 7);
+  SelectPage(kPageStg);
+  SelectPage(kPageGps);
+  EXPECT_EQ(Rows(), rows(7, 1));
+  tick();
+  EXPECT_EQ(Rows(), rows(7, 1));
+
+  // More than the rows while hidden: the newest nine.
+  SelectPage(kPageLog);
+  keep(8, 30);
+  SelectPage(kPageGps);
+  EXPECT_EQ(Rows(), rows(30, 22));
+  // The link's own news shows at once, between the lines.
+  gps_->ShowLinkLine("lost");
+  EXPECT_EQ(Rows().front(), "lost");
+  keep(32, 32);
+  tick();
+  std::vector<std::string> expected = rows(30, 24);
+  expected.resize(GpsListBox::kRows - 2);
+  expected.insert(expected.begin(), {"$GPGGA,32", "lost"});
+  EXPECT_EQ(Rows(), expected);
+  gps_->ClosePort();
+  close(master);
 }
 
 TEST_F(GpsLinkTest, NoReceiverAnsweringShowsTheFailureNoticeAndLeavesTheButtonsEnabled) {

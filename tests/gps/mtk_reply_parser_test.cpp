@@ -10,7 +10,6 @@ namespace {
 
 class RecordingMainThread final : public MainThread {
  public:
-  void Queue(std::function<void()> work) override { work(); }
   void Post(unsigned message) override { posted.push_back(message); }
   std::vector<unsigned> posted;
 };

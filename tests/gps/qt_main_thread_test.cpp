@@ -15,45 +15,32 @@ namespace {
 
 using std::chrono_literals::operator""s;
 
-TEST(QtMainThread, QueuedWorkRunsLaterOnTheMainThreadInOrder) {
-  QtMainThread main;
-  QThread* const mainThread = QThread::currentThread();
-  std::vector<int> ran;
-  bool allOnMain = true;
-  std::thread worker([&] {
-    for (int k = 0; k < 3; ++k) {
-      main.Queue([&, k] {
-        ran.push_back(k);
-        allOnMain = allOnMain && QThread::currentThread() == mainThread;
-      });
-    }
-  });
-  worker.join();  // returned without the event loop running
-  EXPECT_TRUE(ran.empty());
-  EXPECT_TRUE(test::PumpUntil([&] { return ran.size() == 3; }, test::kTimeOut));
-  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
-  EXPECT_TRUE(allOnMain);
-}
-
 TEST(QtMainThread, PostedMessagesArriveInOrderOnTheMainThread) {
   QtMainThread main;
+  QThread* const mainThread = QThread::currentThread();
   std::vector<unsigned> got;
-  main.SetMessageHandler([&](unsigned m) { got.push_back(m); });
+  bool allOnMain = true;
+  main.SetMessageHandler([&](unsigned m) {
+    got.push_back(m);
+    allOnMain = allOnMain && QThread::currentThread() == mainThread;
+  });
   std::thread worker([&] {
     main.Post(FirmwareMsg);
     main.Post(QueueDrainedMsg);
   });
-  worker.join();
-  EXPECT_TRUE(got.empty());  // nothing runs outside the event loop
+  worker.join();  // returned without the event loop running
+  EXPECT_TRUE(got.empty());
   EXPECT_TRUE(test::PumpUntil([&] { return got.size() == 2; }, test::kTimeOut));
   EXPECT_EQ(got, (std::vector<unsigned>{FirmwareMsg, QueueDrainedMsg}));
+  EXPECT_TRUE(allOnMain);
 }
 
-TEST(QtMainThread, WorkStillQueuedWhenItGoesNeverRuns) {
+TEST(QtMainThread, AMessageStillQueuedWhenItGoesNeverRuns) {
   bool ran = false;
   {
     auto main = std::make_unique<QtMainThread>();
-    std::thread worker([&] { main->Queue([&] { ran = true; }); });
+    main->SetMessageHandler([&](unsigned) { ran = true; });
+    std::thread worker([&] { main->Post(FirmwareMsg); });
     worker.join();
   }
   test::PumpFor(std::chrono::milliseconds(50));

@@ -18,45 +18,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Keeps what is queued for the main thread until the test runs it.
-class HeldMainThread final : public MainThread {
- public:
-  void Queue(std::function<void()> work) override {
-    std::lock_guard<std::mutex> guard(lock);
-    queued.push_back(std::move(work));
-  }
-  void Post(unsigned message) override { posted.push_back(message); }
-  std::size_t Queued() {
-    std::lock_guard<std::mutex> guard(lock);
-    return queued.size();
-  }
-  void RunQueued() {
-    std::vector<std::function<void()>> work;
-    {
-      std::lock_guard<std::mutex> guard(lock);
-      work.swap(queued);
-    }
-    for (auto& w : work) w();
-  }
-  std::mutex lock;
-  std::vector<std::function<void()>> queued;
-  std::vector<unsigned> posted;
-};
-
 class ReceivePathTest : public testing::Test {
  protected:
-  ReceivePathTest() : path(&main) {
+  ReceivePathTest() {
     path.SetSentenceSink(
         [this](std::string_view l) { events.push_back("process " + std::string(l)); });
     path.SetMtkSink([this](std::string_view l) { events.push_back("mtk " + std::string(l)); });
-    path.SetLinesArrived([this] { ++arrived; });
   }
   void Feed(const std::string& bytes) { path.Receive(bytes.data(), bytes.size()); }
 
-  HeldMainThread main;
   ReceivePath path;
   std::vector<std::string> events;
-  int arrived = 0;
 };
 
 TEST_F(ReceivePathTest, DispatchesByTalkerKeepingEachGnssLineForTheList) {
@@ -92,32 +64,22 @@ TEST_F(ReceivePathTest, ReopenedPortDoesNotContinueTheLineBegunBefore) {
   EXPECT_EQ(events, std::vector<std::string>{"process $GPGGA,5"});
 }
 
-// The window hears of lines only while it shows them, by one queued notice at a
-// time however many lines come, and nothing the receive thread does waits for
-// that notice to run.
-TEST_F(ReceivePathTest, TheMainThreadIsToldOfLinesOnlyWhileWatchedOneNoticeAtATime) {
-  for (int k = 0; k < 5; ++k) Feed("$GPGGA," + std::to_string(k) + "\r\n");
-  EXPECT_EQ(main.Queued(), 0u);
-  EXPECT_EQ(events.size(), 5u);  // processed without the main thread
-
-  // Watching tells at once, so the page shows what it missed.
-  path.SetWatched(true);
-  EXPECT_EQ(main.Queued(), 1u);
-  for (int k = 5; k < 50; ++k) Feed("$GPGGA," + std::to_string(k) + "\r\n");
-  EXPECT_EQ(main.Queued(), 1u);
-  EXPECT_EQ(events.size(), 50u);
-  main.RunQueued();
-  EXPECT_EQ(arrived, 1);
-
-  Feed("$GPGGA,50\r\n");
-  EXPECT_EQ(main.Queued(), 1u);
-  // A notice that runs after the page was left tells nobody.
-  path.SetWatched(false);
-  main.RunQueued();
-  EXPECT_EQ(arrived, 1);
-  Feed("$GPGGA,51\r\n");
-  EXPECT_EQ(main.Queued(), 0u);
-  EXPECT_EQ(path.Lines().Lines().front(), "$GPGGA,51");
+// The window's tick looks only at the list's count: it must move with every
+// line kept and with nothing else. Held lines (a port listened to in the
+// search) are neither kept nor processed, yet still become LastGpsLine.
+TEST_F(ReceivePathTest, TheListsCountMovesWithEachKeptLineOnly) {
+  Feed("$GPGGA,1\r\n$GNRMC,2\r\n$PMTK001,300,3*33\r\n$PSRF1\r\n");
+  EXPECT_EQ(path.Lines().Count(), 2u);
+  path.SetHeld(true);
+  Feed("$GPGGA,3\r\n");
+  EXPECT_EQ(path.LastGpsLine(), "$GPGGA,3");
+  path.SetHeld(false);
+  EXPECT_EQ(path.Lines().Count(), 2u);
+  Feed("$GPGGA,5\r\n");
+  EXPECT_EQ(path.Lines().Count(), 3u);
+  EXPECT_EQ(path.Lines().Lines(), (std::vector<std::string>{"$GPGGA,5", "$GNRMC,2", "$GPGGA,1"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"process $GPGGA,1", "process $GNRMC,2",
+                                              "mtk $PMTK001,300,3*33", "process $GPGGA,5"}));
 }
 
 // Once SetRxPause(true) has returned, no sentence is processed and no line
@@ -127,7 +89,7 @@ TEST_F(ReceivePathTest, TheMainThreadIsToldOfLinesOnlyWhileWatchedOneNoticeAtATi
 TEST(ReceivePathPause, RaisedWhileASentenceIsProcessedItWaitsAndNothingFollows) {
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    ReceivePath path(nullptr);
+    ReceivePath path;
     std::mutex lock;
     std::condition_variable cv;
     bool inSink = false, release = false;

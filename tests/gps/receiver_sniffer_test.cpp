@@ -24,7 +24,6 @@ std::string Framed(const std::string& body) {
 
 // Counts the messages the sniffer posts.
 struct CountingMainThread final : MainThread {
-  void Queue(std::function<void()> work) override { work(); }
   void Post(unsigned message) override { posted.push_back(message); }
   std::vector<unsigned> posted;
 };

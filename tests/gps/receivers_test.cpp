@@ -34,7 +34,7 @@ bool TakesGnFixes() {
   ManualClock clock{EncodeDateTime({2024, 5, 18, 9, 0, 0, 0}), -540};
   NullRecorder recorder;
   SentenceProcessor processor(state, clock, recorder, "https://maps.example");
-  ReceivePath path(nullptr);
+  ReceivePath path;
   path.SetSentenceSink([&](std::string_view line) { processor.ProcessSentence(line); });
   const std::string line =
       Framed("GNRMC,003120.000,A,3518.0004,N,13706.0003,E,0.00,0.00,180524,,,A") + "\r\n";

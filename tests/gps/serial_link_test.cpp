@@ -69,45 +69,32 @@ TEST_F(SerialLinkTest, PathThatCannotBeOpenedFails) {
   rig.link.ClosePort();  // nothing to do, nothing to break
 }
 
-// Counts what is queued for the main thread.
+// Counts what is posted to the main thread.
 class CountingMainThread final : public MainThread {
  public:
-  explicit CountingMainThread(MainThread& inner) : inner_(inner) {}
-  void Queue(std::function<void()> work) override {
-    ++queued;
-    inner_.Queue(std::move(work));
-  }
-  void Post(unsigned message) override { inner_.Post(message); }
-  std::atomic<int> queued{0};
-
- private:
-  MainThread& inner_;
+  void Post(unsigned) override { ++posted; }
+  std::atomic<int> posted{0};
 };
 
-// The receive thread never waits for the main thread: with the event loop not
-// running at all and the list watched, sentences go on being processed while
-// one notice waits for the loop, and the port closes at once.
-TEST_F(SerialLinkTest, AMainThreadThatDoesNotRunHoldsUpNoSentence) {
+// The receive thread never waits for the main thread, nor tells it of a line:
+// with no event loop running at all, sentences go on being processed and kept
+// for the list, nothing is posted for them, and the port closes at once.
+TEST_F(SerialLinkTest, AMainThreadThatDoesNotRunHoldsUpNoSentenceAndHearsOfNone) {
   StartSim("gps");
-  QtMainThread qt;
-  CountingMainThread main(qt);
+  CountingMainThread main;
   SerialLink link(main, PortScan{{}, {Port("gps")}, {}, {}});
   std::atomic<int> processed{0};
   link.SetSentenceSink([&](std::string_view) { ++processed; });
-  int arrived = 0;
-  link.SetLinesArrived([&] { ++arrived; });
-  link.SetLinesWatched(true);
   ASSERT_TRUE(link.OpenPort(Port("gps"), "115200"));
   const auto deadline = std::chrono::steady_clock::now() + test::kTimeOut;
   while (processed < 12 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_GE(processed, 12);
-  EXPECT_EQ(main.queued, 1);
   EXPECT_GE(link.GpsLines().Count(), 12u);
   link.ClosePort();
   EXPECT_FALSE(link.IsOpen());
-  EXPECT_TRUE(PumpUntil([&] { return arrived == 1; }, test::kTimeOut));
+  EXPECT_EQ(main.posted, 0);
 }
 
 TEST_F(SerialLinkTest, UnpluggedDeviceEndsOnlyTheDataFlowAndComesBack) {

@@ -70,8 +70,11 @@ TEST(GpsListBox, KeptRowsPaintTheVeryPixelsOfTheListsOwnDelegate) {
       ASSERT_EQ(Render(*kept, format), Render(*plain, format)) << "line " << k;
       EXPECT_EQ(delegate->Rendered(), first + (k - 5)) << "line " << k;
     }
-    EXPECT_EQ(keptBox.Rows(), plainBox.Rows());
-    EXPECT_EQ(keptBox.Rows().front(), Line(11));
+    // Every row moved down, the oldest gone.
+    std::vector<std::string> expected;
+    for (int k = 11; k >= 3; --k) expected.push_back(Line(k));
+    EXPECT_EQ(keptBox.Rows(), expected);
+    EXPECT_EQ(plainBox.Rows(), expected);
     // In other colours (the night's): pictures in those, none of the day's.
     QPalette dark = kept->palette();
     dark.setColor(QPalette::Base, QColor(0x1A, 0x1A, 0x1A));
