@@ -157,7 +157,7 @@ class ComRxThreadTest : public testing::TestWithParam<Kind> {
 
   Ends ends_;
   std::unique_ptr<CountingStream> counting_;
-  ReceivePath path_{nullptr};
+  ReceivePath path_;
   std::atomic<int> gone_{0};
   std::mutex tapLock_;
   std::string tapped_;
