@@ -49,4 +49,20 @@ ReadWake::Result ReadWake::WaitReadable(int fd, std::chrono::milliseconds timeou
   return events ? Result::Ready : Result::Timeout;
 }
 
+bool ReadWake::WaitToRead(int fd, std::chrono::milliseconds timeout, short& events,
+                          ByteStream::ReadStatus& status) const {
+  switch (WaitReadable(fd, timeout, events)) {
+    case Result::Ready:
+      return true;
+    case Result::Woken:
+    case Result::Timeout:
+      status = ByteStream::ReadStatus::Timeout;
+      return false;
+    case Result::Failed:
+      break;
+  }
+  status = ByteStream::ReadStatus::Error;
+  return false;
+}
+
 }  // namespace ordax

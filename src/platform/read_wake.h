@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/byte_stream.h"
+
 namespace ordax {
 
 // The other end of a descriptor's reader: an eventfd that another thread sets so
@@ -30,6 +32,11 @@ class ReadWake {
   // before input: a reader that is to stop reads no more. `events` gets
   // poll()'s revents of `fd` when it is Ready.
   Result WaitReadable(int fd, std::chrono::milliseconds timeout, short& events) const;
+  // The same as a ByteStream's read sees it: true when `fd` is Ready; otherwise
+  // `status` is what the read returns, Timeout when woken or timed out, Error
+  // when the wait failed.
+  bool WaitToRead(int fd, std::chrono::milliseconds timeout, short& events,
+                  ByteStream::ReadStatus& status) const;
 
  private:
   int fd_ = -1;

@@ -118,15 +118,7 @@ SerialPort::ReadStatus SerialPort::Read(char* buffer, std::size_t capacity, std:
   got = 0;
   if (fd_ < 0) return ReadStatus::Error;
   short events = 0;
-  switch (wake_.WaitReadable(fd_, timeout, events)) {
-    case ReadWake::Result::Ready:
-      break;
-    case ReadWake::Result::Woken:
-    case ReadWake::Result::Timeout:
-      return ReadStatus::Timeout;
-    case ReadWake::Result::Failed:
-      return ReadStatus::Error;
-  }
+  if (ReadStatus waited{}; !wake_.WaitToRead(fd_, timeout, events, waited)) return waited;
   if (events & POLLIN) {
     const ssize_t n = ::read(fd_, buffer, capacity);
     if (n > 0) {

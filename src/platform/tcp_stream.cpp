@@ -125,15 +125,7 @@ ByteStream::ReadStatus TcpStream::Read(char* buffer, std::size_t capacity, std::
   got = 0;
   if (fd_ < 0) return ReadStatus::Error;
   short events = 0;
-  switch (wake_.WaitReadable(fd_, timeout, events)) {
-    case ReadWake::Result::Ready:
-      break;
-    case ReadWake::Result::Woken:
-    case ReadWake::Result::Timeout:
-      return ReadStatus::Timeout;
-    case ReadWake::Result::Failed:
-      return ReadStatus::Error;
-  }
+  if (ReadStatus waited{}; !wake_.WaitToRead(fd_, timeout, events, waited)) return waited;
   const ssize_t n = ::recv(fd_, buffer, capacity, 0);
   if (n > 0) {
     got = static_cast<std::size_t>(n);
