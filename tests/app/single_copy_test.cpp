@@ -4,7 +4,6 @@
 // signal ends the program through the exit.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/scratch_folder.h"
 #include "support/time_out.h"
 
@@ -47,22 +47,13 @@ class CarRun {
     const std::string feed = "/ordax-copy-test-" + std::to_string(getpid());
     args.insert(args.begin(), program);
     args.insert(args.end(), {"--feed-name", feed});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t parent = getpid();
-    pid_ = fork();
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      if (getppid() != parent) _exit(1);
-      // Both appending: neither writes over what the other wrote.
-      std::freopen(out.c_str(), "a", stdout);
-      std::freopen(out.c_str(), "a", stderr);
-      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
+    ChildSetup setup;
+    // Appending: two runs into one file write nothing over each other.
+    setup.Out = setup.Err = out;
+    setup.Append = true;
+    setup.DeathSignal = SIGKILL;
+    setup.Environment = {{"XDG_RUNTIME_DIR", runtime}, {"QT_QPA_PLATFORM", "offscreen"}};
+    pid_ = SpawnChild(std::move(args), setup);
   }
   ~CarRun() {
     if (pid_ > 0) End(SIGKILL);

@@ -2,7 +2,6 @@
 
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/child_process.h"
 #include "support/settings_lines.h"
 
 namespace ordax::test {
@@ -41,21 +41,12 @@ CarProcess::CarProcess(const CarFolder& folder, std::vector<std::string> args, s
                        const Environment& environment)
     : out_(std::move(out)) {
   args.insert(args.begin(), {folder.Program, "--feed-name", folder.FeedName});
-  const pid_t parent = getpid();
-  pid_ = fork();
-  if (pid_ == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(1);
-    std::freopen(out_.c_str(), "w", stdout);
-    std::freopen(out_.c_str(), "a", stderr);
-    setenv("XDG_RUNTIME_DIR", folder.RuntimeDir.c_str(), 1);
-    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  ChildSetup setup;
+  setup.Out = setup.Err = out_;
+  setup.DeathSignal = SIGKILL;
+  setup.Environment = {{"XDG_RUNTIME_DIR", folder.RuntimeDir}};
+  setup.Environment.insert(setup.Environment.end(), environment.begin(), environment.end());
+  pid_ = SpawnChild(std::move(args), setup);
 }
 
 CarProcess::~CarProcess() {

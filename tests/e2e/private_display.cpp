@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -14,6 +13,7 @@
 #include <cstring>
 #include <thread>
 
+#include "support/child_process.h"
 #include "support/time_out.h"
 
 namespace ordax::test {
@@ -45,22 +45,17 @@ PrivateDisplay::PrivateDisplay(const std::string& size) {
     problem_ = "no pipe for Xvfb";
     return;
   }
-  const std::string screen = size + "x24";
-  const pid_t parent = getpid();
-  pid_ = fork();
-  if (pid_ == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(1);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    // The write end stays open across the exec for Xvfb to report on.
-    const int fd = dup(ready[1]);
-    const std::string displayFd = std::to_string(fd);
-    execl(xvfb.c_str(), "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", screen.c_str(),
-          "-nolisten", "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  // A copy of the write end without close-on-exec, for Xvfb to report on.
+  const int report = fcntl(ready[1], F_DUPFD, 0);
   close(ready[1]);
+  if (report < 0) {
+    close(ready[0]);
+    problem_ = "no pipe for Xvfb";
+    return;
+  }
+  pid_ = SpawnChild({xvfb, "-displayfd", std::to_string(report), "-screen", "0", size + "x24",
+                     "-nolisten", "tcp"});
+  close(report);
   std::string number;
   const auto deadline = std::chrono::steady_clock::now() + test::kTimeOut;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -105,17 +100,9 @@ PrivateWindowManager::PrivateWindowManager(const std::string& display) {
     problem_ = "openbox is not installed (scripts/setup installs it)";
     return;
   }
-  const pid_t parent = getpid();
-  pid_ = fork();
-  if (pid_ == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(1);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    setenv("DISPLAY", display.c_str(), 1);
-    execl(openbox.c_str(), "openbox", "--sm-disable", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  ChildSetup setup;
+  setup.Environment = {{"DISPLAY", display}};
+  pid_ = SpawnChild({openbox, "--sm-disable"}, setup);
   const auto deadline = std::chrono::steady_clock::now() + test::kTimeOut;
   while (std::chrono::steady_clock::now() < deadline) {
     if (WindowManagerRuns(display)) return;

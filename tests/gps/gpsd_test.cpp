@@ -5,7 +5,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <thread>
 
 #include "sim_fixture.h"
+#include "support/child_process.h"
 #include "support/time_out.h"
 
 namespace ordax::test {
@@ -49,19 +49,7 @@ class GpsdProcess {
   GpsdProcess(const std::string& device, int port, const std::string& control) {
     std::vector<std::string> args = {GpsdBinary(),         "-N", "-n",    "-b",  "-S",
                                      std::to_string(port), "-F", control, device};
-    const pid_t parent = getpid();
-    pid_ = fork();
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      if (getppid() != parent) _exit(1);
-      std::freopen("/dev/null", "w", stdout);
-      std::freopen("/dev/null", "w", stderr);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
+    pid_ = SpawnChild(std::move(args));
   }
   ~GpsdProcess() { Stop(); }
   void Stop() {

@@ -1,7 +1,6 @@
 #include "sim_process.h"
 
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <thread>
 
 #include "qt_pump.h"
+#include "support/child_process.h"
 #include "support/time_out.h"
 
 namespace ordax::test {
@@ -22,19 +22,9 @@ SimProcess::SimProcess(std::string link, std::string log, std::vector<std::strin
     : link_(std::move(link)), log_(std::move(log)) {
   std::vector<std::string> args = {GpsSimPath(), "--link", link_, "--log", log_};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-  const pid_t parent = getpid();
-  pid_ = fork();
-  if (pid_ == 0) {
-    // Ends with the test program, however that ends.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(1);
-    std::freopen("/dev/null", "w", stdout);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  ChildSetup quiet;
+  quiet.Err.clear();  // its complaints show in the test's output
+  pid_ = SpawnChild(std::move(args), quiet);
   if (pid_ < 0) return;
   const auto deadline = std::chrono::steady_clock::now() + test::kTimeOut;
   while (std::chrono::steady_clock::now() < deadline) {
