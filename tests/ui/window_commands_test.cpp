@@ -125,6 +125,10 @@ TEST_F(WindowCommandsTest, KeysActOnEveryPageAndStillReachTheFocusedField) {
 }
 
 TEST_F(WindowCommandsTest, SArmsAStageThroughTheKeypadOnTheStgPageOnly) {
+  // The stage is armed for the minute the fix is in: a refresh tick would
+  // start it at once, so none runs here (a slow build can reach one while the
+  // keypad is answered).
+  window_->StopCycle();
   SelectPage(kPageGps);
   EXPECT_EQ(DialogsOpenedBy([&] { Key(Qt::Key_S); }), 0);
   EXPECT_EQ(State().SsPhase, 0);
